@@ -1,0 +1,103 @@
+#include "support/fixture.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/resources.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace twk::test {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path();
+  path_ = base / ("twk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& text) const {
+  auto p = path_ / relative;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::string TempDir::Read(const std::string& relative) const {
+  std::ifstream in(path_ / relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void RuntimeTest::SetUp() {
+  eng::Assets::SetRoot(assets.str());
+  eng::DataFolder::Set(data.str());
+  eng::Prefs::Reload();
+}
+
+void RuntimeTest::TearDown() {
+  rt.reset();
+  eng::Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
+}
+
+eng::Runtime& RuntimeTest::Start(bool withModules) {
+  eng::RuntimeOptions o;
+  o.headless = true;
+  o.makeModules = withModules;
+  rt = std::make_unique<eng::Runtime>(o);
+  return *rt;
+}
+
+void RuntimeTest::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) rt->Tick(dt);
+}
+
+namespace {
+std::mutex g_logMutex;
+std::vector<std::string> g_lines;
+void Sink(eng::log::Level, std::string_view line) {
+  std::lock_guard lock(g_logMutex);
+  g_lines.emplace_back(line);
+}
+}  // namespace
+
+LogCapture::LogCapture() {
+  g_lines.clear();
+  eng::log::SetSink(&Sink);
+}
+LogCapture::~LogCapture() { eng::log::SetSink(nullptr); }
+const std::vector<std::string>& LogCapture::lines() const { return g_lines; }
+bool LogCapture::Contains(const std::string& needle) const {
+  for (auto& l : g_lines)
+    if (l.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult r;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace twk::test

@@ -1,0 +1,60 @@
+#pragma once
+// Shared test fixtures: a temporary folder for assets and data, and a headless runtime on it.
+#include "engine/core/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace twk::test {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Writes text at a path relative to the folder, making its parents.
+  void Write(const std::string& relative, const std::string& text) const;
+  std::string Read(const std::string& relative) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A headless runtime over a temporary assets folder that tests fill with scenes and templates.
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Creates the runtime (after the test wrote its assets); modules on or off.
+  eng::Runtime& Start(bool withModules = false);
+  void Frames(int n, float dt = 1.0f / 60.0f);
+
+  TempDir assets;
+  TempDir data;
+  std::unique_ptr<eng::Runtime> rt;
+};
+
+// Records log lines while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  const std::vector<std::string>& lines() const;
+  bool Contains(const std::string& needle) const;
+};
+
+// Runs a command, returning its exit code and standard output.
+struct CommandResult {
+  int code = -1;
+  std::string out;
+};
+CommandResult RunCommand(const std::string& command);
+
+}  // namespace twk::test
