@@ -1,6 +1,7 @@
 #pragma once
 // The runtime: the world of scene objects, the frame, time, routines, scheduled calls, scenes and
 // templates. One Runtime exists at a time; engine code and components reach it through Runtime::Get.
+#include "engine/core/event.h"
 #include "engine/core/input_script.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"

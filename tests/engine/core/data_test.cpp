@@ -244,3 +244,43 @@ TEST_F(DataTest, DumpListsObjectsFieldsStateAndStatics) {
   EXPECT_EQ(a["components"][1]["fields"]["other"], "A");
   EXPECT_EQ(d["statics"]["Counter"]["value"], 7);
 }
+
+namespace {
+class Clicker : public Component {
+ public:
+  Event onClick;
+};
+TWK_COMPONENT(Clicker) { t.field("onClick", &Clicker::onClick); }
+}  // namespace
+
+TEST_F(DataTest, EventBindingsCallMethodsByNameWithTheirArgumentThenListeners) {
+  assets.Write("scenes/first.json", R"({"objects": [
+    {"name": "T", "components": [{"type": "Target"}]},
+    {"name": "B", "components": [{"type": "Clicker", "onClick": [
+      {"target": "T#Target", "method": "Hit"}, {"target": "T", "method": "HitBy", "arg": 4}]}]}
+  ]})");
+  Start();
+  rt->LoadSceneNow("first");
+  auto* clicker = rt->FindPath("B")->GetComponent<Clicker>();
+  auto* target = rt->FindPath("T")->GetComponent<Target>();
+  int heard = 0;
+  clicker->onClick.AddListener([&] { heard = target->hits; });
+  clicker->onClick.Invoke();
+  EXPECT_EQ(target->hits, 5);
+  EXPECT_EQ(heard, 5);  // listeners run after the bindings
+
+  Destroy(&target->object());
+  Frames(1);
+  clicker->onClick.Invoke();  // a binding to a destroyed target is skipped
+
+  assets.Write("scenes/second.json", R"({"objects": [
+    {"name": "T", "components": [{"type": "Target"}]},
+    {"name": "B", "components": [{"type": "Clicker", "onClick": [{"target": "T#Target", "method": "Nope"}]}]}
+  ]})");
+  try {
+    rt->LoadSceneNow("second");
+    ADD_FAILURE() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr("Target has no method 'Nope'"));
+  }
+}
