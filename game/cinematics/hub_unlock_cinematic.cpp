@@ -1,0 +1,5 @@
+#include "game/cinematics/hub_unlock_cinematic.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(HubUnlockCinematic) {}

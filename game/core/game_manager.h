@@ -1,0 +1,22 @@
+#pragma once
+// The manager of every gameplay scene. So far only the statics that the save, the missions and
+// the shared helpers read; with no scene manager, `instance` is none.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+#include <cstdint>
+#include <string>
+
+class UINavManager;
+
+class GameManager : public eng::Component {
+ public:
+  static inline eng::Handle<GameManager> instance;
+  // Name of the running gameplay scene.
+  static inline std::string currentLevel = "hub";
+
+  // The navigation manager on the manager's object; none without a manager.
+  static UINavManager* GetNavManager();
+  // The last character of `currentLevel` as a digit ("level_3" gives 3); 0 otherwise.
+  static std::uint8_t GetLevelSuffix();
+};

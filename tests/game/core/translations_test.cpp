@@ -1,0 +1,98 @@
+// Translations: resource parsing, the English fallback, the stored language.
+#include "engine/platform/prefs.h"
+#include "game/core/language_manager.h"
+#include "support/fixture.h"
+
+using Language = LanguageManager::Language;
+using twk::test::RuntimeTest;
+
+class TranslationsTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    LanguageManager::Reset();
+  }
+  void TearDown() override {
+    LanguageManager::Reset();
+    RuntimeTest::TearDown();
+  }
+};
+
+TEST_F(TranslationsTest, FrenchFallsBackToEnglishPerKeyAndAMissingKeyReadsAsItself) {
+  assets.Write("Languages/english", "ui_freed\tFreed\nui_coins\tCoins\n");
+  assets.Write("Languages/french", "ui_coins\tPièces\n");
+  LanguageManager::SetLanguage(Language::French);
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
+  EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
+  EXPECT_EQ(LanguageManager::GetText("ui_nowhere"), "ui_nowhere");
+  EXPECT_EQ(eng::Prefs::GetString("lang"), "french");
+  EXPECT_EQ(LanguageManager::GetCurrentLanguage(), Language::French);
+}
+
+TEST_F(TranslationsTest, LinesAreKeptOnlyWithAKeyOfThreeAndATextAndTheFirstOneWins) {
+  assets.Write("Languages/english",
+               "ab\tshort key\n"
+               "abc\tthree\n"
+               "empty\t\n"
+               "no tab here\n"
+               "\n"
+               "two\tfirst//second\n"
+               "abc\tlater duplicate\n");
+  LanguageManager::SetLanguage(Language::English);
+  EXPECT_EQ(LanguageManager::GetText("ab"), "ab");
+  EXPECT_EQ(LanguageManager::GetText("abc"), "three");
+  EXPECT_EQ(LanguageManager::GetText("empty"), "empty");
+  EXPECT_EQ(LanguageManager::GetText("two"), "first\nsecond");
+}
+
+TEST_F(TranslationsTest, DuplicateKeysKeepTheFirstLineInTheFallbackToo) {
+  assets.Write("Languages/english", "ui_freed\tFreed\nui_freed\tLiberated\n");
+  assets.Write("Languages/french", "ui_other\tAutre\n");
+  LanguageManager::SetLanguage(Language::French);
+  EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
+}
+
+TEST_F(TranslationsTest, CrlfFilesGiveTheirTextsAndAnEmptyCrlfTextLeavesTheFallback) {
+  assets.Write("Languages/english", "ui_freed\tFreed\r\nui_coins\tCoins\r\n");
+  assets.Write("Languages/french", "ui_freed\t\r\nui_coins\tPièces\r\n");
+  LanguageManager::SetLanguage(Language::French);
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
+  EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
+}
+
+TEST_F(TranslationsTest, InitLoadsTheStoredLanguageOnceAndUnknownNamesLoadEnglish) {
+  assets.Write("Languages/english", "ui_coins\tCoins\n");
+  assets.Write("Languages/french", "ui_coins\tPièces\n");
+  for (const char* stored : {"French", "klingon"}) {
+    LanguageManager::Reset();
+    eng::Prefs::SetString("lang", stored);
+    LanguageManager::Init();
+    EXPECT_EQ(LanguageManager::GetCurrentLanguage(), Language::English) << stored;
+    EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Coins") << stored;
+  }
+  LanguageManager::Reset();
+  eng::Prefs::SetString("lang", "french");
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");  // GetText initialises first
+  eng::Prefs::SetString("lang", "english");
+  LanguageManager::Init();  // already loaded: no reload
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
+}
+
+TEST_F(TranslationsTest, AMissingResourceLeavesKeysAsThemselves) {
+  LanguageManager::SetLanguage(Language::German);
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "ui_coins");
+}
+
+TEST(LanguageNames, FileNativeAndDeviceMappings) {
+  EXPECT_EQ(LanguageManager::FindLanguage("turkish"), Language::Turkish);
+  EXPECT_EQ(LanguageManager::FindLanguage("Turkish"), Language::English);
+  EXPECT_EQ(LanguageManager::GetNameString(Language::Greek), "greek");
+  EXPECT_EQ(LanguageManager::GetNameString(static_cast<Language>(12)), "english");
+  EXPECT_EQ(LanguageManager::GetLocalizedName(Language::French), "Français");
+  EXPECT_EQ(LanguageManager::GetLocalizedName(Language::English), "English");
+  EXPECT_EQ(LanguageManager::GetLocalizedName(static_cast<Language>(-1)), "english");
+  EXPECT_EQ(LanguageManager::GetFromDeviceLanguage("uk"), Language::English);
+  EXPECT_EQ(LanguageManager::GetFromDeviceLanguage("es"), Language::Spanish);
+  EXPECT_EQ(LanguageManager::GetFromDeviceLanguage("zh"), Language::English);
+  EXPECT_EQ(LanguageManager::GetFromDeviceLanguage("nl"), Language::Dutch);
+}
