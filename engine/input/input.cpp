@@ -1,0 +1,823 @@
+// The input system: device state, scripted input and action evaluation.
+#include "engine/input/input.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/resources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace eng {
+
+namespace {
+
+InputSystem* g_current = nullptr;
+
+struct KeyName {
+  const char* name;
+  SDL_Scancode code;
+};
+// Our key names; SDL's scancodes are the physical keys of a US layout.
+const KeyName kKeys[] = {
+    {"A", SDL_SCANCODE_A}, {"B", SDL_SCANCODE_B}, {"C", SDL_SCANCODE_C}, {"D", SDL_SCANCODE_D},
+    {"E", SDL_SCANCODE_E}, {"F", SDL_SCANCODE_F}, {"G", SDL_SCANCODE_G}, {"H", SDL_SCANCODE_H},
+    {"I", SDL_SCANCODE_I}, {"J", SDL_SCANCODE_J}, {"K", SDL_SCANCODE_K}, {"L", SDL_SCANCODE_L},
+    {"M", SDL_SCANCODE_M}, {"N", SDL_SCANCODE_N}, {"O", SDL_SCANCODE_O}, {"P", SDL_SCANCODE_P},
+    {"Q", SDL_SCANCODE_Q}, {"R", SDL_SCANCODE_R}, {"S", SDL_SCANCODE_S}, {"T", SDL_SCANCODE_T},
+    {"U", SDL_SCANCODE_U}, {"V", SDL_SCANCODE_V}, {"W", SDL_SCANCODE_W}, {"X", SDL_SCANCODE_X},
+    {"Y", SDL_SCANCODE_Y}, {"Z", SDL_SCANCODE_Z},
+    {"0", SDL_SCANCODE_0}, {"1", SDL_SCANCODE_1}, {"2", SDL_SCANCODE_2}, {"3", SDL_SCANCODE_3},
+    {"4", SDL_SCANCODE_4}, {"5", SDL_SCANCODE_5}, {"6", SDL_SCANCODE_6}, {"7", SDL_SCANCODE_7},
+    {"8", SDL_SCANCODE_8}, {"9", SDL_SCANCODE_9},
+    {"Space", SDL_SCANCODE_SPACE}, {"Enter", SDL_SCANCODE_RETURN}, {"Escape", SDL_SCANCODE_ESCAPE},
+    {"Tab", SDL_SCANCODE_TAB}, {"Backspace", SDL_SCANCODE_BACKSPACE}, {"Delete", SDL_SCANCODE_DELETE},
+    {"Left", SDL_SCANCODE_LEFT}, {"Right", SDL_SCANCODE_RIGHT}, {"Up", SDL_SCANCODE_UP}, {"Down", SDL_SCANCODE_DOWN},
+    {"LeftShift", SDL_SCANCODE_LSHIFT}, {"RightShift", SDL_SCANCODE_RSHIFT},
+    {"LeftCtrl", SDL_SCANCODE_LCTRL}, {"RightCtrl", SDL_SCANCODE_RCTRL},
+    {"LeftAlt", SDL_SCANCODE_LALT}, {"RightAlt", SDL_SCANCODE_RALT},
+    {"Keypad0", SDL_SCANCODE_KP_0}, {"Keypad1", SDL_SCANCODE_KP_1}, {"Keypad2", SDL_SCANCODE_KP_2},
+    {"Keypad3", SDL_SCANCODE_KP_3}, {"Keypad4", SDL_SCANCODE_KP_4}, {"Keypad5", SDL_SCANCODE_KP_5},
+    {"Keypad6", SDL_SCANCODE_KP_6}, {"Keypad7", SDL_SCANCODE_KP_7}, {"Keypad8", SDL_SCANCODE_KP_8},
+    {"Keypad9", SDL_SCANCODE_KP_9}, {"KeypadPlus", SDL_SCANCODE_KP_PLUS}, {"KeypadMinus", SDL_SCANCODE_KP_MINUS},
+    {"KeypadEnter", SDL_SCANCODE_KP_ENTER}, {"KeypadDivide", SDL_SCANCODE_KP_DIVIDE},
+    {"KeypadMultiply", SDL_SCANCODE_KP_MULTIPLY},
+    {"F1", SDL_SCANCODE_F1}, {"F2", SDL_SCANCODE_F2}, {"F3", SDL_SCANCODE_F3}, {"F4", SDL_SCANCODE_F4},
+    {"F5", SDL_SCANCODE_F5}, {"F6", SDL_SCANCODE_F6}, {"F7", SDL_SCANCODE_F7}, {"F8", SDL_SCANCODE_F8},
+    {"F9", SDL_SCANCODE_F9}, {"F10", SDL_SCANCODE_F10}, {"F11", SDL_SCANCODE_F11}, {"F12", SDL_SCANCODE_F12},
+};
+constexpr std::size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
+
+int KeyIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kKeyCount; ++i)
+    if (name == kKeys[i].name) return static_cast<int>(i);
+  return -1;
+}
+int KeyIndex(SDL_Scancode code) {
+  for (std::size_t i = 0; i < kKeyCount; ++i)
+    if (kKeys[i].code == code) return static_cast<int>(i);
+  return -1;
+}
+
+const char* const kPadButtons[] = {"South", "East", "West", "North", "Back", "Guide", "Start", "LeftStick",
+                                   "RightStick", "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown",
+                                   "DpadLeft", "DpadRight"};
+constexpr int kPadButtonCount = 15;
+const char* const kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
+constexpr int kPadAxisCount = 6;
+// Our pad button order is SDL's game-controller order.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
+static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
+
+int IndexIn(const char* const* names, int n, std::string_view s) {
+  for (int i = 0; i < n; ++i)
+    if (s == names[i]) return i;
+  return -1;
+}
+
+const char* const kMouseButtons[] = {"Left", "Right", "Middle"};
+
+// "LeftX+" / "LeftX-": one half of a stick axis as a button; +-(index + 1), 0 for none.
+int HalfAxis(std::string_view s) {
+  if (s.size() < 2 || (s.back() != '+' && s.back() != '-')) return 0;
+  int a = IndexIn(kPadAxes, kPadAxisCount, s.substr(0, s.size() - 1));
+  if (a < 0) return 0;
+  return s.back() == '+' ? a + 1 : -(a + 1);
+}
+float HalfValue(const std::array<float, kPadAxisCount>& axes, int h) {
+  float v = axes[static_cast<std::size_t>(std::abs(h) - 1)];
+  return std::max(0.0f, h > 0 ? v : -v);
+}
+
+bool IsNumber(std::string_view s) {
+  return !s.empty() && s.size() < 4 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Prefix/Rest" split; prefix empty for keyboard keys.
+std::pair<std::string_view, std::string_view> Split(std::string_view control) {
+  auto slash = control.find('/');
+  if (slash == std::string_view::npos) return {{}, control};
+  return {control.substr(0, slash), control.substr(slash + 1)};
+}
+
+float DeadZone(float v, float dz) {
+  float a = std::fabs(v);
+  if (a <= dz) return 0.0f;
+  return std::copysign(std::min(1.0f, (a - dz) / (1.0f - dz)), v);
+}
+
+}  // namespace
+
+// ---- state types --------------------------------------------------------------------------------
+
+void InputSystem::ButtonState::Set(bool down) {
+  if (down && !held) { held = true; pressed = true; }
+  else if (!down && held) { held = false; released = true; }
+}
+
+struct InputSystem::Pad {
+  SDL_GameController* controller = nullptr;  // null for the virtual pad of scripts and tests
+  int instanceId = -1;
+  std::string name;
+  std::array<ButtonState, kPadButtonCount> buttons{};
+  std::array<float, kPadAxisCount> axes{};
+};
+
+struct InputSystem::PadAggregate {
+  std::array<float, kPadAxisCount> axes{}, prevAxes{};
+};
+
+struct InputSystem::PointerSlot {
+  Pointer p;
+  SDL_FingerID finger = 0;
+  bool gone = false;  // released last frame: dropped at the next roll
+};
+
+// ---- InputPlayer / SoftwareController -----------------------------------------------------------
+
+float InputPlayer::GetAxis(std::string_view action) const {
+  auto* a = sys_.Action(action);
+  return a ? a->smooth : 0.0f;
+}
+float InputPlayer::GetAxisRaw(std::string_view action) const {
+  auto* a = sys_.Action(action);
+  return a ? a->raw : 0.0f;
+}
+bool InputPlayer::GetButton(std::string_view action) const {
+  auto* a = sys_.Action(action);
+  return a && a->held;
+}
+bool InputPlayer::GetButtonDown(std::string_view action) const {
+  auto* a = sys_.Action(action);
+  return a && a->down;
+}
+bool InputPlayer::GetButtonUp(std::string_view action) const {
+  auto* a = sys_.Action(action);
+  return a && a->up;
+}
+bool InputPlayer::HasAction(std::string_view action) const { return sys_.Action(action) != nullptr; }
+
+void SoftwareController::SetButton(int id, bool down) {
+  if (id < 0 || id > 255) return;
+  auto n = static_cast<std::size_t>(id) + 1;
+  if (held_.size() < n) {
+    held_.resize(n, 0);
+    pressed_.resize(n, 0);
+    released_.resize(n, 0);
+  }
+  auto i = static_cast<std::size_t>(id);
+  if (down && !held_[i]) { held_[i] = 1; pressed_[i] = 1; }
+  else if (!down && held_[i]) { held_[i] = 0; released_[i] = 1; }
+}
+bool SoftwareController::GetButton(int id) const {
+  return id >= 0 && static_cast<std::size_t>(id) < held_.size() && held_[static_cast<std::size_t>(id)];
+}
+void SoftwareController::Reset() {
+  for (std::size_t i = 0; i < held_.size(); ++i) SetButton(static_cast<int>(i), false);
+}
+
+// ---- InputSystem --------------------------------------------------------------------------------
+
+InputSystem::InputSystem(bool headless)
+    : headless_(headless), keys_(kKeyCount), pad_(std::make_unique<PadAggregate>()) {
+  g_current = this;
+  player0_.reset(new InputPlayer(*this, 0));
+  auto mouse = std::make_unique<PointerSlot>();
+  mouse->p.id = 0;
+  pointerSlots_.push_back(mouse.get());
+  pointerStore_.push_back(std::move(mouse));
+  if (!headless_) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+      sdlPads_ = true;
+      // Pads already plugged in also arrive as device-added events; opening them here covers a
+      // window that started pumping before us.
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEADDED;
+        e.cdevice.which = i;
+        ApplySdlEvent(e);
+      }
+    } else {
+      log::Warn("input: no game-controller support: {}", SDL_GetError());
+    }
+  }
+  LoadBindings();
+}
+
+InputSystem::~InputSystem() {
+  for (auto& p : pads_)
+    if (p->controller) SDL_GameControllerClose(p->controller);
+  for (SDL_Event* e : queued_) delete e;
+  if (sdlPads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (g_current == this) g_current = nullptr;
+}
+
+InputSystem* InputSystem::Current() { return g_current; }
+
+void InputSystem::LoadBindings() {
+  Bindings defaults;
+  if (auto text = Assets::ReadText("input/bindings.json")) {
+    std::string error;
+    if (!defaults.Parse(*text, error)) {
+      log::Error("input/bindings.json: {}; using the built-in bindings", error);
+      defaults.UseBuiltIn();
+    }
+  } else {
+    defaults.UseBuiltIn();
+  }
+  bindings_ = defaults;
+  const std::string stored = Prefs::GetString(kBindingsPrefKey, "");
+  if (!stored.empty()) {
+    auto j = nlohmann::json::parse(stored, nullptr, false);
+    if (j.is_discarded()) log::Warn("stored input bindings are not JSON; using the defaults");
+    else bindings_.ApplyOverrides(j);
+  }
+  actions_.clear();
+  for (const auto& a : bindings_.actions()) actions_.push_back({a.name, ActionState{}});
+}
+
+InputPlayer* InputSystem::player(int index) { return index == 0 ? player0_.get() : nullptr; }
+
+void InputSystem::QueueSdlEvent(const SDL_Event& e) {
+  queued_.push_back(new SDL_Event(e));
+}
+
+void InputSystem::BeginFrame(std::int64_t frame, float dt) {
+  for (auto& k : keys_) k.Roll();
+  for (auto& m : mouse_) m.Roll();
+  for (auto& p : pads_)
+    for (auto& b : p->buttons) b.Roll();
+  soft_.pressed_.assign(soft_.pressed_.size(), 0);
+  soft_.released_.assign(soft_.released_.size(), 0);
+  pad_->prevAxes = pad_->axes;
+  for (auto& [name, b] : scriptButtons_) b.Roll();
+  mouseDelta_ = Vec2(0.0f);
+  wheel_ = Vec2(0.0f);
+  pointerSlots_.erase(std::remove_if(pointerSlots_.begin(), pointerSlots_.end(),
+                                     [](PointerSlot* s) { return s->gone && s->p.id != 0; }),
+                      pointerSlots_.end());
+  for (auto* s : pointerSlots_) {
+    s->p.delta = Vec2(0.0f);
+    s->p.pressed = s->p.released = false;
+    s->gone = false;
+  }
+
+  std::vector<SDL_Event*> events;
+  events.swap(queued_);
+  for (SDL_Event* e : events) {
+    ApplySdlEvent(*e);
+    delete e;
+  }
+  ApplyScripted(frame);
+  PollPads();
+  Evaluate(dt);
+}
+
+void InputSystem::ApplySdlEvent(const SDL_Event& e) {
+  auto padOf = [&](SDL_JoystickID id) -> Pad* {
+    for (auto& p : pads_)
+      if (p->controller && p->instanceId == id) return p.get();
+    return nullptr;
+  };
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      int i = KeyIndex(e.key.keysym.scancode);
+      if (i >= 0) keys_[static_cast<std::size_t>(i)].Set(e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
+      SetPointer(0, "move", Vec2(static_cast<float>(e.motion.x), screenHeight_ - static_cast<float>(e.motion.y)), false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      Vec2 pos(static_cast<float>(e.button.x), screenHeight_ - static_cast<float>(e.button.y));
+      if (b == 0) SetPointer(0, down ? "down" : "up", pos, false);
+      else if (b > 0) mouse_[b].Set(down);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      wheel_ += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      float w = screenHeight_ > 0 ? screenHeight_ * 16.0f / 9.0f : 1280.0f;
+      if (SDL_Window* win = SDL_GetMouseFocus()) {
+        int ww = 0, hh = 0;
+        SDL_GetWindowSize(win, &ww, &hh);
+        if (ww > 0) w = static_cast<float>(ww);
+      }
+      Vec2 pos(e.tfinger.x * w, screenHeight_ * (1.0f - e.tfinger.y));
+      PointerSlot* slot = nullptr;
+      for (auto* s : pointerSlots_)
+        if (s->p.isTouch && s->finger == e.tfinger.fingerId && !s->gone) slot = s;
+      if (!slot) {
+        if (e.type != SDL_FINGERDOWN) break;
+        int id = 1;
+        while (std::any_of(pointerSlots_.begin(), pointerSlots_.end(), [&](PointerSlot* s) { return s->p.id == id; })) ++id;
+        auto ns = std::make_unique<PointerSlot>();
+        ns->p.id = id;
+        ns->p.isTouch = true;
+        ns->p.position = pos;
+        ns->finger = e.tfinger.fingerId;
+        slot = ns.get();
+        pointerSlots_.push_back(slot);
+        pointerStore_.push_back(std::move(ns));
+      }
+      SetPointer(slot->p.id, e.type == SDL_FINGERDOWN ? "down" : e.type == SDL_FINGERUP ? "up" : "drag", pos, true);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      if (!sdlPads_) break;
+      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      if (!c) {
+        log::Warn("input: cannot open pad {}: {}", e.cdevice.which, SDL_GetError());
+        break;
+      }
+      SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      if (padOf(id)) {
+        SDL_GameControllerClose(c);  // already open (added at start and by event)
+        break;
+      }
+      auto p = std::make_unique<Pad>();
+      p->controller = c;
+      p->instanceId = id;
+      const char* n = SDL_GameControllerName(c);
+      p->name = n ? n : "pad";
+      log::Info("input: pad connected: {}", p->name);
+      pads_.push_back(std::move(p));
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if ((*it)->controller && (*it)->instanceId == e.cdevice.which) {
+          log::Info("input: pad disconnected: {}", (*it)->name);
+          SDL_GameControllerClose((*it)->controller);
+          pads_.erase(it);
+          break;
+        }
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (Pad* p = padOf(e.cbutton.which))
+        if (e.cbutton.button < kPadButtonCount)
+          p->buttons[e.cbutton.button].Set(e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screenHeight_ = static_cast<float>(e.window.data2);
+      break;
+    default:
+      break;
+  }
+}
+
+void InputSystem::SetPointer(int id, const char* phase, Vec2 pos, bool touch) {
+  PointerSlot* slot = nullptr;
+  for (auto* s : pointerSlots_)
+    if (s->p.id == id) slot = s;
+  if (!slot) return;
+  const std::string_view ph = phase;
+  Pointer& p = slot->p;
+  p.isTouch = touch;
+  p.delta += pos - p.position;
+  p.position = pos;
+  if (ph == "down" && !p.held) {
+    p.held = true;
+    p.pressed = true;
+    p.delta = Vec2(0.0f);
+  } else if (ph == "up" && p.held) {
+    p.held = false;
+    p.released = true;
+    if (touch) slot->gone = true;
+  }
+  // The first finger and the mouse are mouse button 0.
+  if (id == 0 || (touch && id == 1)) {
+    if (ph == "down") mouse_[0].Set(true);
+    else if (ph == "up") mouse_[0].Set(false);
+  }
+  if (touch && id == 1 && pointerSlots_.front()->p.id == 0) {
+    Pointer& m = pointerSlots_.front()->p;
+    if (!m.held || ph != "move") m.position = pos;
+  }
+}
+
+void InputSystem::ApplyScripted(std::int64_t frame) {
+  if (!Runtime::Exists()) return;
+  auto virtualPad = [&]() -> Pad& {
+    for (auto& p : pads_)
+      if (!p->controller) return *p;
+    auto p = std::make_unique<Pad>();
+    p->name = "scripted pad";
+    pads_.push_back(std::move(p));
+    return *pads_.back();
+  };
+  for (const InputEvent& e : Runtime::Get().inputScript().EventsAt(frame)) {
+    switch (e.kind) {
+      case InputEvent::Kind::Button: {
+        auto [prefix, rest] = Split(e.name);
+        if (bindings_.Find(e.name)) {
+          auto it = std::find_if(scriptButtons_.begin(), scriptButtons_.end(), [&](auto& x) { return x.first == e.name; });
+          if (it == scriptButtons_.end()) it = scriptButtons_.insert(scriptButtons_.end(), {e.name, ButtonState{}});
+          it->second.Set(e.down);
+        } else if (prefix == "Pad" && IndexIn(kPadButtons, kPadButtonCount, rest) >= 0) {
+          virtualPad().buttons[static_cast<std::size_t>(IndexIn(kPadButtons, kPadButtonCount, rest))].Set(e.down);
+        } else if (prefix == "Mouse" && IndexIn(kMouseButtons, 3, rest) > 0) {
+          mouse_[IndexIn(kMouseButtons, 3, rest)].Set(e.down);
+        } else if (prefix == "Touch" && IsNumber(rest)) {
+          soft_.SetButton(std::atoi(std::string(rest).c_str()), e.down);
+        } else {
+          log::Warn("scripted input: no action or button \"{}\"", e.name);
+        }
+        break;
+      }
+      case InputEvent::Kind::Axis: {
+        auto [prefix, rest] = Split(e.name);
+        if (e.name == "Mouse/Wheel") wheel_.y += e.value;
+        else if (e.name == "Mouse/X") mouseDelta_.x += e.value;
+        else if (e.name == "Mouse/Y") mouseDelta_.y += e.value;
+        else if (prefix == "Pad" && IndexIn(kPadAxes, kPadAxisCount, rest) >= 0)
+          virtualPad().axes[static_cast<std::size_t>(IndexIn(kPadAxes, kPadAxisCount, rest))] = std::clamp(e.value, -1.0f, 1.0f);
+        else if (bindings_.Find(e.name)) {
+          auto it = std::find_if(scriptAxes_.begin(), scriptAxes_.end(), [&](auto& x) { return x.first == e.name; });
+          if (it == scriptAxes_.end()) scriptAxes_.push_back({e.name, e.value});
+          else it->second = e.value;
+        } else {
+          log::Warn("scripted input: no axis \"{}\"", e.name);
+        }
+        break;
+      }
+      case InputEvent::Kind::Key:
+        if (ButtonState* k = KeyMut(e.name)) k->Set(e.down);
+        else log::Warn("scripted input: unknown key \"{}\"", e.name);
+        break;
+      case InputEvent::Kind::Pointer:
+        SetPointer(0, e.name.c_str(), Vec2(e.x, e.y), false);
+        break;
+      case InputEvent::Kind::Tilt:
+        scriptTilt_ = std::clamp(e.value, -1.0f, 1.0f);
+        scriptTiltSet_ = true;
+        break;
+      case InputEvent::Kind::App:
+        break;
+    }
+  }
+}
+
+void InputSystem::PollPads() {
+  for (auto& a : pad_->axes) a = 0;
+  for (auto& p : pads_) {
+    if (p->controller) {
+      for (int i = 0; i < kPadAxisCount; ++i) {
+        float v = SDL_GameControllerGetAxis(p->controller, static_cast<SDL_GameControllerAxis>(i)) / 32767.0f;
+        p->axes[static_cast<std::size_t>(i)] = std::clamp(v, -1.0f, 1.0f);
+      }
+    }
+    for (int i = 0; i < kPadAxisCount; ++i) {
+      float v = p->axes[static_cast<std::size_t>(i)];
+      // SDL's stick y grows downwards; ours grows up.
+      if (p->controller && (i == 1 || i == 3)) v = -v;
+      v = DeadZone(v, i >= 4 ? 0.05f : bindings_.padDeadZone());
+      float& agg = pad_->axes[static_cast<std::size_t>(i)];
+      if (std::fabs(v) > std::fabs(agg)) agg = v;
+    }
+  }
+}
+
+InputSystem::ButtonState* InputSystem::KeyMut(std::string_view name) {
+  int i = KeyIndex(name);
+  return i < 0 ? nullptr : &keys_[static_cast<std::size_t>(i)];
+}
+
+const InputSystem::ButtonState* InputSystem::Key(std::string_view name) const {
+  int i = KeyIndex(name);
+  return i < 0 ? nullptr : &keys_[static_cast<std::size_t>(i)];
+}
+
+const InputSystem::ButtonState& InputSystem::MouseButton(int b) const {
+  static const ButtonState none;
+  return b >= 0 && b < 3 ? mouse_[b] : none;
+}
+
+float InputSystem::ControlValue(std::string_view control) const {
+  auto [prefix, rest] = Split(control);
+  if (prefix.empty()) {
+    const ButtonState* k = Key(rest);
+    return k && k->held ? 1.0f : 0.0f;
+  }
+  if (prefix == "Pad") {
+    if (int a = IndexIn(kPadAxes, kPadAxisCount, rest); a >= 0) return pad_->axes[static_cast<std::size_t>(a)];
+    if (int h = HalfAxis(rest); h != 0) return HalfValue(pad_->axes, h);
+    if (int b = IndexIn(kPadButtons, kPadButtonCount, rest); b >= 0)
+      for (auto& p : pads_)
+        if (p->buttons[static_cast<std::size_t>(b)].held) return 1.0f;
+    return 0.0f;
+  }
+  if (prefix == "Mouse") {
+    if (rest == "X") return mouseDelta_.x;
+    if (rest == "Y") return mouseDelta_.y;
+    if (rest == "Wheel") return wheel_.y;
+    int b = IndexIn(kMouseButtons, 3, rest);
+    return b >= 0 && mouse_[b].held ? 1.0f : 0.0f;
+  }
+  if (prefix == "Touch" && IsNumber(rest))
+    return soft_.GetButton(std::atoi(std::string(rest).c_str())) ? 1.0f : 0.0f;
+  return 0.0f;
+}
+
+
+bool InputSystem::ControlPressed(std::string_view control) const {
+  auto [prefix, rest] = Split(control);
+  if (prefix.empty()) {
+    const ButtonState* k = Key(rest);
+    return k && k->pressed;
+  }
+  if (prefix == "Pad") {
+    if (int a = IndexIn(kPadAxes, kPadAxisCount, rest); a >= 0)
+      return pad_->axes[static_cast<std::size_t>(a)] > 0.5f && pad_->prevAxes[static_cast<std::size_t>(a)] <= 0.5f;
+    if (int h = HalfAxis(rest); h != 0)
+      return HalfValue(pad_->axes, h) > 0.5f && HalfValue(pad_->prevAxes, h) <= 0.5f;
+    if (int b = IndexIn(kPadButtons, kPadButtonCount, rest); b >= 0)
+      for (auto& p : pads_)
+        if (p->buttons[static_cast<std::size_t>(b)].pressed) return true;
+    return false;
+  }
+  if (prefix == "Mouse") {
+    int b = IndexIn(kMouseButtons, 3, rest);
+    return b >= 0 && mouse_[b].pressed;
+  }
+  if (prefix == "Touch" && IsNumber(rest)) {
+    auto i = static_cast<std::size_t>(std::atoi(std::string(rest).c_str()));
+    return i < soft_.pressed_.size() && soft_.pressed_[i];
+  }
+  return false;
+}
+
+bool InputSystem::ControlReleased(std::string_view control) const {
+  auto [prefix, rest] = Split(control);
+  if (prefix.empty()) {
+    const ButtonState* k = Key(rest);
+    return k && k->released;
+  }
+  if (prefix == "Pad") {
+    if (int a = IndexIn(kPadAxes, kPadAxisCount, rest); a >= 0)
+      return pad_->axes[static_cast<std::size_t>(a)] <= 0.5f && pad_->prevAxes[static_cast<std::size_t>(a)] > 0.5f;
+    if (int h = HalfAxis(rest); h != 0)
+      return HalfValue(pad_->axes, h) <= 0.5f && HalfValue(pad_->prevAxes, h) > 0.5f;
+    if (int b = IndexIn(kPadButtons, kPadButtonCount, rest); b >= 0)
+      for (auto& p : pads_)
+        if (p->buttons[static_cast<std::size_t>(b)].released) return true;
+    return false;
+  }
+  if (prefix == "Mouse") {
+    int b = IndexIn(kMouseButtons, 3, rest);
+    return b >= 0 && mouse_[b].released;
+  }
+  if (prefix == "Touch" && IsNumber(rest)) {
+    auto i = static_cast<std::size_t>(std::atoi(std::string(rest).c_str()));
+    return i < soft_.released_.size() && soft_.released_[i];
+  }
+  return false;
+}
+
+std::string InputSystem::FirstControlPressed() const {
+  for (std::size_t i = 0; i < kKeyCount; ++i)
+    if (keys_[i].pressed) return kKeys[i].name;
+  for (int b = 0; b < kPadButtonCount; ++b)
+    for (auto& p : pads_)
+      if (p->buttons[static_cast<std::size_t>(b)].pressed) return std::string("Pad/") + kPadButtons[b];
+  for (int a = 0; a < kPadAxisCount; ++a) {
+    float v = pad_->axes[static_cast<std::size_t>(a)], pv = pad_->prevAxes[static_cast<std::size_t>(a)];
+    if (std::fabs(v) > 0.5f && std::fabs(pv) <= 0.5f)
+      return std::string("Pad/") + kPadAxes[a] + (a >= 4 ? "" : v > 0 ? "+" : "-");
+  }
+  for (int b = 0; b < 3; ++b)
+    if (mouse_[b].pressed) return std::string("Mouse/") + kMouseButtons[b];
+  return {};
+}
+
+std::vector<Pointer> InputSystem::pointers() const {
+  std::vector<Pointer> out;
+  for (auto* s : pointerSlots_) out.push_back(s->p);
+  return out;
+}
+
+float InputSystem::BindingValue(const Binding& b, bool& pressed, bool& released) const {
+  pressed = released = false;
+  if (!b.whileHeld.empty() && ControlValue(b.whileHeld) <= 0.5f) return 0.0f;
+  float v;
+  if (b.isPair()) {
+    v = ControlValue(b.positive) - ControlValue(b.negative);
+    pressed = ControlPressed(b.positive) || ControlPressed(b.negative);
+    released = ControlReleased(b.positive) || ControlReleased(b.negative);
+  } else {
+    v = ControlValue(b.control);
+    pressed = ControlPressed(b.control);
+    released = ControlReleased(b.control);
+  }
+  v *= b.scale;
+  return b.invert ? -v : v;
+}
+
+Vec3 InputSystem::acceleration() const {
+  if (scriptTiltSet_) return Vec3(scriptTilt_, 0, 0);
+  float best = 0;
+  for (const Binding& b : bindings_.tilt()) {
+    bool p, r;
+    float v = BindingValue(b, p, r);
+    if (std::fabs(v) > std::fabs(best)) best = v;
+  }
+  return Vec3(std::clamp(best, -1.0f, 1.0f), 0, 0);
+}
+
+std::vector<GamepadInfo> InputSystem::gamepads() const {
+  std::vector<GamepadInfo> out;
+  for (auto& p : pads_) out.push_back({p->instanceId, p->name});
+  return out;
+}
+
+const InputSystem::ActionState* InputSystem::Action(std::string_view name) const {
+  for (auto& [n, s] : actions_)
+    if (n == name) return &s;
+  return nullptr;
+}
+
+void InputSystem::Evaluate(float dt) {
+  for (auto& [name, st] : actions_) {
+    const ActionDef* def = bindings_.Find(name);
+    if (!def) continue;
+    const bool prevHeld = st.held;
+    float raw = 0;
+    bool pressed = false, released = false, held = false;
+    for (const Binding& b : def->bindings) {
+      bool p, r;
+      float v = BindingValue(b, p, r);
+      if (std::fabs(v) > std::fabs(raw)) raw = v;
+      pressed |= p;
+      released |= r;
+      held |= def->axis ? v != 0.0f : v > 0.5f;
+    }
+    for (auto& [n, s] : scriptButtons_)
+      if (n == name) {
+        pressed |= s.pressed;
+        released |= s.released;
+        held |= s.held;
+        if (s.held && std::fabs(raw) < 1) raw = 1;
+      }
+    for (auto& [n, v] : scriptAxes_)
+      if (n == name && std::fabs(v) > std::fabs(raw)) raw = v;
+    if (def->axis) held = raw != 0.0f;
+    st.raw = raw;
+    st.held = held;
+    st.down = !prevHeld && (held || pressed);
+    st.up = (prevHeld && !held) || (!held && pressed && released);
+    if (def->smoothing > 0) {
+      st.smooth += (raw - st.smooth) * std::min(1.0f, def->smoothing * dt);
+      if (raw == 0.0f && std::fabs(st.smooth) < 1e-4f) st.smooth = 0;
+    } else {
+      st.smooth = raw;
+    }
+  }
+}
+
+// ---- Input facade -------------------------------------------------------------------------------
+
+InputPlayer* Input::GetPlayer(int index) {
+  auto* s = InputSystem::Current();
+  return s ? s->player(index) : nullptr;
+}
+SoftwareController* Input::GetSoftwareController(int index) {
+  auto* s = InputSystem::Current();
+  return s && index == 0 ? &s->softwareController() : nullptr;
+}
+bool Input::GetKey(std::string_view key) {
+  auto* s = InputSystem::Current();
+  auto* k = s ? s->Key(key) : nullptr;
+  return k && k->held;
+}
+bool Input::GetKeyDown(std::string_view key) {
+  auto* s = InputSystem::Current();
+  auto* k = s ? s->Key(key) : nullptr;
+  return k && k->pressed;
+}
+bool Input::GetKeyUp(std::string_view key) {
+  auto* s = InputSystem::Current();
+  auto* k = s ? s->Key(key) : nullptr;
+  return k && k->released;
+}
+bool Input::GetMouseButton(int b) {
+  auto* s = InputSystem::Current();
+  return s && s->MouseButton(b).held;
+}
+bool Input::GetMouseButtonDown(int b) {
+  auto* s = InputSystem::Current();
+  return s && s->MouseButton(b).pressed;
+}
+bool Input::GetMouseButtonUp(int b) {
+  auto* s = InputSystem::Current();
+  return s && s->MouseButton(b).released;
+}
+Vec2 Input::mousePosition() {
+  auto* s = InputSystem::Current();
+  return s ? s->pointers().front().position : Vec2(0.0f);
+}
+Vec2 Input::mouseScrollDelta() {
+  auto* s = InputSystem::Current();
+  return s ? s->wheel() : Vec2(0.0f);
+}
+std::vector<Pointer> Input::pointers() {
+  auto* s = InputSystem::Current();
+  return s ? s->pointers() : std::vector<Pointer>{};
+}
+int Input::touchCount() {
+  int n = 0;
+  for (const Pointer& p : pointers())
+    if (p.isTouch && (p.held || p.released)) ++n;
+  return n;
+}
+Vec3 Input::acceleration() {
+  auto* s = InputSystem::Current();
+  return s ? s->acceleration() : Vec3(0.0f);
+}
+std::vector<GamepadInfo> Input::gamepads() {
+  auto* s = InputSystem::Current();
+  return s ? s->gamepads() : std::vector<GamepadInfo>{};
+}
+float Input::ControlValue(std::string_view control) {
+  auto* s = InputSystem::Current();
+  return s ? s->ControlValue(control) : 0.0f;
+}
+bool Input::ControlPressed(std::string_view control) {
+  auto* s = InputSystem::Current();
+  return s && s->ControlPressed(control);
+}
+std::string Input::FirstControlPressed() {
+  auto* s = InputSystem::Current();
+  return s ? s->FirstControlPressed() : std::string();
+}
+Bindings* Input::bindings() {
+  auto* s = InputSystem::Current();
+  return s ? &s->bindings() : nullptr;
+}
+
+void Input::SaveUserBindings() {
+  auto* s = InputSystem::Current();
+  if (!s) return;
+  Bindings defaults;
+  std::string error;
+  auto text = Assets::ReadText("input/bindings.json");
+  if (!text || !defaults.Parse(*text, error)) defaults.UseBuiltIn();
+  nlohmann::json ov = s->bindings().OverridesAgainst(defaults);
+  if (ov.empty()) Prefs::DeleteKey(kBindingsPrefKey);
+  else Prefs::SetString(kBindingsPrefKey, ov.dump());
+}
+
+void Input::ResetUserBindings() {
+  auto* s = InputSystem::Current();
+  Prefs::DeleteKey(kBindingsPrefKey);
+  if (s) s->LoadBindings();
+}
+
+namespace input {
+void HandleSdlEvent(const SDL_Event& e) {
+  if (auto* s = InputSystem::Current()) s->QueueSdlEvent(e);
+}
+}  // namespace input
+
+// ---- the module ---------------------------------------------------------------------------------
+
+namespace {
+class InputModule final : public Module {
+ public:
+  explicit InputModule(Runtime& rt) : rt_(rt), sys_(rt.headless()) {}
+  const char* name() const override { return "input"; }
+  int order() const override { return -1000; }
+  void FrameStart() override { sys_.BeginFrame(rt_.frameCount(), Time::unscaledDeltaTime()); }
+
+ private:
+  Runtime& rt_;
+  InputSystem sys_;
+};
+}  // namespace
+
+}  // namespace eng
+
+namespace eng {
+TWK_MODULE(InputModule);
+}
