@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
+#include "engine/render/window.h"
 
 #include <SDL.h>
 
@@ -248,7 +249,8 @@ void InputSystem::QueueSdlEvent(const SDL_Event& e) {
   queued_.push_back(new SDL_Event(e));
 }
 
-void InputSystem::BeginFrame(std::int64_t frame, float dt) {
+void InputSystem::BeginFrame(std::int64_t frame, float dt, const std::vector<SDL_Event>* windowEvents) {
+  screenHeight_ = static_cast<float>(Screen::height());
   for (auto& k : keys_) k.Roll();
   for (auto& m : mouse_) m.Roll();
   for (auto& p : pads_)
@@ -274,6 +276,8 @@ void InputSystem::BeginFrame(std::int64_t frame, float dt) {
     ApplySdlEvent(*e);
     delete e;
   }
+  if (windowEvents)
+    for (const SDL_Event& e : *windowEvents) ApplySdlEvent(e);
   ApplyScripted(frame);
   PollPads();
   Evaluate(dt);
@@ -379,9 +383,6 @@ void InputSystem::ApplySdlEvent(const SDL_Event& e) {
       if (Pad* p = padOf(e.cbutton.which))
         if (e.cbutton.button < kPadButtonCount)
           p->buttons[e.cbutton.button].Set(e.type == SDL_CONTROLLERBUTTONDOWN);
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) screenHeight_ = static_cast<float>(e.window.data2);
       break;
     default:
       break;
@@ -794,12 +795,6 @@ void Input::ResetUserBindings() {
   if (s) s->LoadBindings();
 }
 
-namespace input {
-void HandleSdlEvent(const SDL_Event& e) {
-  if (auto* s = InputSystem::Current()) s->QueueSdlEvent(e);
-}
-}  // namespace input
-
 // ---- the module ---------------------------------------------------------------------------------
 
 namespace {
@@ -807,8 +802,12 @@ class InputModule final : public Module {
  public:
   explicit InputModule(Runtime& rt) : rt_(rt), sys_(rt.headless()) {}
   const char* name() const override { return "input"; }
-  int order() const override { return -1000; }
-  void FrameStart() override { sys_.BeginFrame(rt_.frameCount(), Time::unscaledDeltaTime()); }
+  // After the window's event pump (-1000), before the event system (-800).
+  int order() const override { return -900; }
+  void FrameStart() override {
+    Window* w = Window::Get();
+    sys_.BeginFrame(rt_.frameCount(), Time::unscaledDeltaTime(), w && w->open() ? &w->events() : nullptr);
+  }
 
  private:
   Runtime& rt_;

@@ -114,11 +114,6 @@ class Input {
   static void ResetUserBindings();
 };
 
-namespace input {
-// The window's event pump hands every SDL event here; it is applied at the next frame start.
-void HandleSdlEvent(const SDL_Event& e);
-}  // namespace input
-
 // The input system of a runtime: one per runtime, owned by the input module.
 class InputSystem {
  public:
@@ -130,13 +125,12 @@ class InputSystem {
   static InputSystem* Current();
 
   // Called once per frame at the start: rolls last frame's edges, applies queued device events,
-  // the frame's scripted events, polls pads and evaluates the actions.
-  void BeginFrame(std::int64_t frame, float unscaledDt);
+  // the window's events of this frame, the frame's scripted events, polls pads and evaluates the
+  // actions.
+  void BeginFrame(std::int64_t frame, float unscaledDt, const std::vector<SDL_Event>* windowEvents = nullptr);
 
-  // Window events (SDL), queued until the next BeginFrame. Only the window build calls this.
+  // Device events from elsewhere than the window's pump, applied at the next BeginFrame.
   void QueueSdlEvent(const SDL_Event& e);
-  // The window's height in pixels, to turn SDL's top-left origin into ours.
-  void SetScreenHeight(float h) { screenHeight_ = h; }
 
   InputPlayer* player(int index);
   SoftwareController& softwareController() { return soft_; }
