@@ -19,4 +19,6 @@ class GameManager : public eng::Component {
   static UINavManager* GetNavManager();
   // The last character of `currentLevel` as a digit ("level_3" gives 3); 0 otherwise.
   static std::uint8_t GetLevelSuffix();
+  // Freed bears of the running level in the current slot; 0 outside the levels.
+  static int GetSavedBearCountInCurrentLevel();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/window.h"
 #include "game/core/game_manager.h"
 #include "game/ui/main_menu_controller.h"
 
@@ -24,6 +25,10 @@ UINavManager* TWKUtils::GetNavManager() {
   if (GameManager::instance) return GameManager::GetNavManager();
   if (MainMenuController* menu = MainMenuController::Instance()) return menu->GetNavManager();
   return nullptr;
+}
+
+float TWKUtils::GetCanvasScaleFactor() {
+  return GetCanvasScaleFactor(static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
 }
 
 float TWKUtils::GetCanvasScaleFactor(float screenWidth, float screenHeight) {

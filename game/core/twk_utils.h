@@ -24,6 +24,7 @@ class TWKUtils {
   static UINavManager* GetNavManager();
 
   // Reciprocal of the mean of the screen's ratios to a 1280 x 720 reference.
+  static float GetCanvasScaleFactor();
   static float GetCanvasScaleFactor(float screenWidth, float screenHeight);
 
   // (De)activates every direct child; grandchildren keep their own state.

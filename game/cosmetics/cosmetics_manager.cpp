@@ -1,6 +1,7 @@
 #include "game/cosmetics/cosmetics_manager.h"
 
 #include "engine/math/random.h"
+#include "game/core/save_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -169,6 +170,16 @@ const Cosmetic* CosmeticsManager::GetFromUnlockId(int unlockId) {
   for (const Cosmetic* c : cosmeticList)
     if (c->unlockId == unlockId) return c;
   return nullptr;
+}
+
+bool CosmeticsManager::DoSlotUsePlayerMaterial(int slot) {
+  if (slot < 0) return false;
+  const auto& worn = SaveManager::GetCurrentSave().equipedCosmetics;
+  if (static_cast<std::size_t>(slot) >= worn.size()) return false;
+  const int id = worn[static_cast<std::size_t>(slot)];
+  if (id == 0) return false;
+  const auto* item = dynamic_cast<const SimpleCosmetic*>(GetFromUnlockId(id));
+  return item && item->isPlayerMaterial;
 }
 
 int CosmeticsManager::GetRandomIndexFromSlot(int slot) {

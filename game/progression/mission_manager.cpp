@@ -7,6 +7,11 @@
 
 TWK_COMPONENT(MissionManager) {}
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStatic("MissionManager", "currentMission", &MissionManager::currentMission);
+  return true;
+}();
+
 const std::array<MissionData, MissionManager::MissionCount> MissionManager::missions = {{
     {"mission_lava", 1, false},
     {"mission_airplane", 3, false},
