@@ -1,0 +1,165 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/resources.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/window.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+bool g_everythingVisible = false;
+
+std::array<Vec4, 6> Planes(const Mat4& m) {
+  const Mat4 t = glm::transpose(m);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& x : p) x /= glm::length(Vec3(x));
+  return p;
+}
+
+bool Inside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    if (glm::dot(n, b.center) + p.w + glm::dot(b.extents, glm::abs(n)) < 0) return false;
+  }
+  return true;
+}
+
+// Notices go to every component of the renderer's object.
+template <class F>
+void Notify(Object& o, F f) {
+  std::vector<Handle<Component>> list;
+  for (auto& c : o.components()) list.emplace_back(c.get());
+  for (auto& h : list)
+    if (Component* c = h.get()) f(*c);
+}
+}  // namespace
+
+RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Get() { return Runtime::Exists() ? Runtime::Get().module<RenderSystem>() : nullptr; }
+
+void RenderSystem::SetEverythingVisible(bool on) { g_everythingVisible = on; }
+bool RenderSystem::everythingVisible() { return g_everythingVisible; }
+
+void RenderSystem::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
+void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
+
+Light* RenderSystem::Sun() const {
+  if (Light* s = RenderSettings::Get().sun.get())
+    if (s->isActiveAndEnabled()) return s;
+  Light* best = nullptr;
+  for (Light* l : lights_)
+    if (l->lightType == LightType::Directional && l->isActiveAndEnabled() && (!best || l->intensity > best->intensity))
+      best = l;
+  return best;
+}
+
+void RenderSystem::SceneUnloading() { RenderSettings::Reset(); }
+
+void RenderSystem::Cull() {
+  views_.clear();
+  stats_ = {};
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::vector<Renderer*> live;
+  for (Renderer* r : renderers_)
+    if (r->isActiveAndEnabled() && !r->object().destroying()) live.push_back(r);
+  std::vector<Renderer*> seen;
+  for (Camera* cam : cams) {
+    auto planes = Planes(cam->projectionMatrix() * cam->worldToCameraMatrix());
+    std::vector<Renderer*> list;
+    for (Renderer* r : live) {
+      const int layer = r->object().layer();
+      if (layer >= 0 && layer < 32 && !(cam->cullingMask & (1u << layer))) continue;
+      if (g_everythingVisible || Inside(planes, r->bounds())) list.push_back(r);
+    }
+    stats_.visibleRenderers += static_cast<int>(list.size());
+    seen.insert(seen.end(), list.begin(), list.end());
+    views_.emplace_back(cam, std::move(list));
+  }
+  stats_.cameras = static_cast<int>(cams.size());
+  std::sort(seen.begin(), seen.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+
+  // "About to be drawn", camera by camera, then the changes of "visible by any camera".
+  for (auto& [cam, list] : views_) {
+    std::vector<Handle<Renderer>> hs(list.begin(), list.end());
+    for (auto& h : hs)
+      if (Renderer* r = h.get()) Notify(r->object(), [](Component& c) { c.OnWillRenderObject(); });
+  }
+  std::vector<Handle<Renderer>> all(renderers_.begin(), renderers_.end());
+  for (auto& h : all) {
+    Renderer* r = h.get();
+    if (!r) continue;
+    const bool now = std::binary_search(seen.begin(), seen.end(), r);
+    if (now == r->visible_) continue;
+    r->visible_ = now;
+    Notify(r->object(), [now](Component& c) { now ? c.OnBecameVisible() : c.OnBecameInvisible(); });
+  }
+  // A notice may have destroyed what a view holds.
+  for (auto& [cam, list] : views_)
+    std::erase_if(list, [](Renderer* r) { return !r->alive(); });
+  std::erase_if(views_, [](auto& v) { return !v.first->alive(); });
+}
+
+void RenderSystem::Render() {
+  // Modules are made in no set order, so the GL side starts at the first frame.
+  if (!glTried_) {
+    glTried_ = true;
+    Window* w = rt_.module<Window>();
+    if (w && w->open()) {
+      gl_ = GlBackend::Create();
+      if (!gl_) {
+        log::Error("the renderer cannot start; quitting");
+        rt_.Quit();
+      }
+    }
+  }
+  std::vector<Handle<Renderer>> all(renderers_.begin(), renderers_.end());
+  for (auto& h : all)
+    if (Renderer* r = h.get())
+      if (r->isActiveAndEnabled()) r->Advance(Time::deltaTime());
+  Cull();
+  if (gl_) {
+    gl_->Frame(*this);
+    if (Window* w = rt_.module<Window>()) w->Present();
+  }
+  Draw2D::Clear();
+}
+
+TextureRef RenderSystem::CaptureScreenshotAsTexture() {
+  auto t = std::make_shared<Texture>(Screen::width(), Screen::height());
+  t->name = "Screen Capture";
+  if (gl_) {
+    Image img;
+    if (gl_->ReadFrame(img)) {
+      t->width = img.width;
+      t->height = img.height;
+      t->pixels = std::move(img.rgba);
+    }
+  }
+  return t;
+}
+
+bool RenderSystem::Screenshot(const std::string& path) {
+  if (!gl_) return false;
+  Image img;
+  if (!gl_->ReadFrame(img)) return false;
+  if (!WritePng(path, img.width, img.height, img.rgba)) {
+    log::Error("cannot write the screenshot {}", path);
+    return false;
+  }
+  return true;
+}
+
+TWK_MODULE(RenderSystem);
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// The render module: every frame it decides what each camera sees (frustum test of renderer
+// bounds, the same headless), sends the render notices, and with a window draws the frame with
+// OpenGL 3.3: a shadow map for the sun, the cameras in depth order (sky, opaque, transparent),
+// the full-screen passes, the 2D list, then presents. Headless (the null backend) keeps all the
+// state and draws nothing.
+#include "engine/core/module.h"
+#include "engine/render/components.h"
+#include "engine/render/texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Runtime;
+class GlBackend;
+class ParticleSystem;
+
+struct RenderStats {
+  int cameras = 0;
+  int visibleRenderers = 0;  // summed over cameras
+  int drawCalls = 0;
+  int shadowCasters = 0;
+};
+
+class RenderSystem final : public Module {
+ public:
+  explicit RenderSystem(Runtime& rt);
+  ~RenderSystem() override;
+
+  int order() const override { return 1000; }
+  const char* name() const override { return "RenderSystem"; }
+  void Render() override;
+  void SceneUnloading() override;
+  bool Screenshot(const std::string& path) override;
+
+  static RenderSystem* Get();
+  // True when frames are drawn on the GPU (a window is open; known after the first frame).
+  bool drawing() const { return gl_ != nullptr; }
+
+  // Tests: every renderer counts as seen by every camera.
+  static void SetEverythingVisible(bool on);
+  static bool everythingVisible();
+
+  // The last drawn frame as a texture (top row first) or a PNG. Headless the texture is blank
+  // and the PNG is refused (false).
+  TextureRef CaptureScreenshotAsTexture();
+  bool CaptureScreenshot(const std::string& path) { return Screenshot(path); }
+
+  const RenderStats& stats() const { return stats_; }
+
+  // Registries, kept by the components themselves.
+  void Add(Renderer* r) { renderers_.push_back(r); }
+  void Remove(Renderer* r);
+  void Add(Camera* c) { cameras_.push_back(c); }
+  void Remove(Camera* c);
+  void Add(Light* l) { lights_.push_back(l); }
+  void Remove(Light* l);
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  // The light that casts the sun's shadows: RenderSettings::sun, else the brightest enabled
+  // directional light.
+  Light* Sun() const;
+
+ private:
+  void Cull();
+  Runtime& rt_;
+  std::unique_ptr<GlBackend> gl_;
+  bool glTried_ = false;
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).
+  std::vector<std::pair<Camera*, std::vector<Renderer*>>> views_;
+  RenderStats stats_;
+  friend class GlBackend;
+};
+
+}  // namespace eng
