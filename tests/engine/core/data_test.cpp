@@ -264,7 +264,8 @@ TEST_F(DataTest, EventBindingsCallMethodsByNameWithTheirArgumentThenListeners) {
   auto* clicker = rt->FindPath("B")->GetComponent<Clicker>();
   auto* target = rt->FindPath("T")->GetComponent<Target>();
   int heard = 0;
-  clicker->onClick.AddListener([&] { heard = target->hits; });
+  Handle<Target> watched(target);
+  clicker->onClick.AddListener([&] { heard = watched ? watched->hits : -1; });
   clicker->onClick.Invoke();
   EXPECT_EQ(target->hits, 5);
   EXPECT_EQ(heard, 5);  // listeners run after the bindings
@@ -272,6 +273,7 @@ TEST_F(DataTest, EventBindingsCallMethodsByNameWithTheirArgumentThenListeners) {
   Destroy(&target->object());
   Frames(1);
   clicker->onClick.Invoke();  // a binding to a destroyed target is skipped
+  EXPECT_EQ(heard, -1);
 
   assets.Write("scenes/second.json", R"({"objects": [
     {"name": "T", "components": [{"type": "Target"}]},
