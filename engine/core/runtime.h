@@ -198,6 +198,7 @@ class Runtime {
   json SaveObject(const Object& o, SaveContext& ctx) const;
   std::unique_ptr<Object> BuildTemplate(std::string_view name);
   std::unique_ptr<Object> BuildCopy(const Object& original);
+  Object* PlaceBuilt(std::unique_ptr<Object> built, Object* parent, const Vec3* pos, const Quat* rot);
   std::vector<Component*> Snapshot() const;
   Object* Adopt(std::unique_ptr<Object> o, Object* parent);
   std::unique_ptr<Object> Detach(Object& o);

@@ -246,22 +246,22 @@ std::unique_ptr<Object> Runtime::BuildTemplate(std::string_view templateName) {
   }
 }
 
-Object* Runtime::Instantiate(std::string_view templateName, Object* parent) {
-  auto built = BuildTemplate(templateName);
+Object* Runtime::PlaceBuilt(std::unique_ptr<Object> built, Object* parent, const Vec3* pos, const Quat* rot) {
   if (!built) return nullptr;
   Object* o = Adopt(std::move(built), parent);
+  // The pose is set before Awake runs.
+  if (pos) o->transform().setPosition(*pos);
+  if (rot) o->transform().setRotation(*rot);
   PlaceInWorld(*o);
   return o;
 }
 
+Object* Runtime::Instantiate(std::string_view templateName, Object* parent) {
+  return PlaceBuilt(BuildTemplate(templateName), parent, nullptr, nullptr);
+}
+
 Object* Runtime::Instantiate(std::string_view templateName, const Vec3& pos, const Quat& rot, Object* parent) {
-  auto built = BuildTemplate(templateName);
-  if (!built) return nullptr;
-  Object* o = Adopt(std::move(built), parent);
-  o->transform().setPosition(pos);
-  o->transform().setRotation(rot);
-  PlaceInWorld(*o);
-  return o;
+  return PlaceBuilt(BuildTemplate(templateName), parent, &pos, &rot);
 }
 
 json Runtime::SaveObject(const Object& o, SaveContext& ctx) const {
@@ -312,24 +312,12 @@ std::unique_ptr<Object> Runtime::BuildCopy(const Object& original) {
 }
 
 Object* Runtime::Instantiate(const Object& original, Object* parent) {
-  if (parent) {
-    auto built = BuildCopy(original);
-    if (!built) return nullptr;
-    Object* o = Adopt(std::move(built), parent);
-    PlaceInWorld(*o);
-    return o;
-  }
+  if (parent) return PlaceBuilt(BuildCopy(original), parent, nullptr, nullptr);
   return Instantiate(original, original.transform().position(), original.transform().rotation(), nullptr);
 }
 
 Object* Runtime::Instantiate(const Object& original, const Vec3& pos, const Quat& rot, Object* parent) {
-  auto built = BuildCopy(original);
-  if (!built) return nullptr;
-  Object* o = Adopt(std::move(built), parent);
-  o->transform().setPosition(pos);
-  o->transform().setRotation(rot);
-  PlaceInWorld(*o);
-  return o;
+  return PlaceBuilt(BuildCopy(original), parent, &pos, &rot);
 }
 
 json Runtime::Dump() const {
