@@ -5,10 +5,11 @@
 #include "game/core/save_manager.h"
 #include "game/ui/ui_nav_manager.h"
 
-TWK_COMPONENT(GameManager) {}
+TWK_COMPONENT(GameManager) { t.field("playerUI", &GameManager::playerUI); }
 
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
+  eng::RegisterStatic("GameManager", "pause", &GameManager::pause);
   return true;
 }();
 

@@ -3,6 +3,7 @@
 // the shared helpers read; with no scene manager, `instance` is none.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,14 @@ class GameManager : public eng::Component {
   static inline eng::Handle<GameManager> instance;
   // Name of the running gameplay scene.
   static inline std::string currentLevel = "hub";
+  // The game is paused.
+  static inline bool pause = false;
+
+  // The heads-up display root.
+  eng::Handle<eng::Object> playerUI;
+
+  // The heads-up display object is itself active.
+  bool IsPlayerUIActive() const { return playerUI && playerUI->activeSelf(); }
 
   // The navigation manager on the manager's object; none without a manager.
   static UINavManager* GetNavManager();
