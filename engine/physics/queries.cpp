@@ -1,0 +1,316 @@
+// Scene queries: rays, shape sweeps and overlaps, and the Physics facade over the world.
+#include "engine/core/object.h"
+#include "engine/physics/body_impl.h"
+#include "engine/physics/bullet_util.h"
+#include "engine/physics/world.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace eng {
+
+namespace {
+
+constexpr float kStartInsideDepth = 1e-4f;
+
+bool Ours(const btBroadphaseProxy* p) {
+  auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+  return o && o->getUserIndex() != 0;
+}
+
+struct RayCb : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld& w;
+  const PhysicsWorld::Filter& f;
+  btVector3 from, to;
+  bool all = false;
+  std::vector<RaycastHit> hits;
+  RaycastHit best;
+  RayCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btVector3& a, const btVector3& b)
+      : w(w_), f(f_), from(a), to(b) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w.Resolve(r.m_collisionObject, child);
+    if (!c || !f(*c)) return m_closestHitFraction;
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;  // starts inside
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 dir = to - from;
+    if (n.dot(dir) > 0) return m_closestHitFraction;  // leaving a shape it started in
+    RaycastHit h;
+    h.collider = c;
+    h.point = FromBt(from.lerp(to, r.m_hitFraction));
+    h.normal = SafeNormalize(FromBt(n));
+    h.distance = r.m_hitFraction * dir.length();
+    if (all) {
+      hits.push_back(h);
+      return m_closestHitFraction;
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    best = h;
+    return r.m_hitFraction;
+  }
+};
+
+struct SweepCb : btCollisionWorld::ConvexResultCallback {
+  const PhysicsWorld& w;
+  const PhysicsWorld::Filter& f;
+  const std::set<const Collider*>& skip;
+  btVector3 dir;
+  float dist;
+  ShapeHit best;
+  bool found = false;
+  SweepCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const std::set<const Collider*>& s, const Vec3& d,
+          float len)
+      : w(w_), f(f_), skip(s), dir(ToBt(d)), dist(len) {}
+  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w.Resolve(r.m_hitCollisionObject, child);
+    if (!c || skip.count(c) || !f(*c)) return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) > 0) n = -n;
+    m_closestHitFraction = r.m_hitFraction;
+    best.collider = c;
+    best.normal = SafeNormalize(FromBt(n));
+    best.point = FromBt(r.m_hitPointLocal);
+    best.distance = r.m_hitFraction * dist;
+    found = true;
+    return r.m_hitFraction;
+  }
+};
+
+struct ContactCb : btCollisionWorld::ContactResultCallback {
+  const PhysicsWorld& w;
+  const PhysicsWorld::Filter& f;
+  const btCollisionObject* self;
+  std::map<const Collider*, ShapeHit> found;
+  std::vector<const Collider*> order;
+  ContactCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btCollisionObject* s) : w(w_), f(f_), self(s) {}
+  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    const bool selfIsA = w0->getCollisionObject() == self;
+    const btCollisionObject* other = selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
+    Collider* c = w.Resolve(other, selfIsA ? i1 : i0);
+    if (!c || !f(*c)) return 0;
+    const float depth = -cp.getDistance();
+    // m_normalWorldOnB points from B toward A.
+    const Vec3 n = FromBt(cp.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
+    const Vec3 pt = FromBt(selfIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+    auto it = found.find(c);
+    if (it == found.end()) {
+      order.push_back(c);
+      found[c] = ShapeHit{c, pt, n, depth};
+    } else if (depth > it->second.distance) {
+      it->second = ShapeHit{c, pt, n, depth};
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+PhysicsWorld::Filter PhysicsWorld::MakeFilter(int layerMask, QueryTriggers triggers, IgnoreSet ignore) {
+  std::vector<const Collider*> ig(ignore.begin(), ignore.end());
+  return [layerMask, triggers, ig = std::move(ig)](Collider& c) {
+    if (!c.inWorld()) return false;
+    if (((layerMask >> c.object().layer()) & 1) == 0) return false;
+    if (triggers == QueryTriggers::Ignore && c.isTrigger) return false;
+    return std::find(ig.begin(), ig.end(), &c) == ig.end();
+  };
+}
+
+bool PhysicsWorld::RayClosest(const Vec3& from, const Vec3& to, const Filter& f, RaycastHit& hit) const {
+  if (from == to) return false;
+  RayCb cb(*this, f, ToBt(from), ToBt(to));
+  impl_->world.rayTest(cb.from, cb.to, cb);
+  if (!cb.best.collider) return false;
+  hit = cb.best;
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RayAll(const Vec3& from, const Vec3& to, const Filter& f) const {
+  if (from == to) return {};
+  RayCb cb(*this, f, ToBt(from), ToBt(to));
+  cb.all = true;
+  impl_->world.rayTest(cb.from, cb.to, cb);
+  std::map<const Collider*, RaycastHit> nearest;
+  for (const RaycastHit& h : cb.hits) {
+    auto it = nearest.find(h.collider);
+    if (it == nearest.end() || h.distance < it->second.distance) nearest[h.collider] = h;
+  }
+  std::vector<RaycastHit> out;
+  for (auto& [c, h] : nearest) out.push_back(h);
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->instanceId() < b.collider->instanceId();
+  });
+  return out;
+}
+
+std::vector<ShapeHit> PhysicsWorld::Overlap(const btCollisionShape& shape, const Vec3& pos, const Quat& rot,
+                                            const Filter& f) const {
+  btCollisionObject probe;
+  probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+  probe.setWorldTransform(ToBt(pos, rot));
+  ContactCb cb(*this, f, &probe);
+  impl_->world.contactTest(&probe, cb);
+  std::vector<ShapeHit> out;
+  for (const Collider* c : cb.order) out.push_back(cb.found[c]);
+  std::sort(out.begin(), out.end(),
+            [](const ShapeHit& a, const ShapeHit& b) { return a.collider->instanceId() < b.collider->instanceId(); });
+  return out;
+}
+
+bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const Vec3& from, const Quat& rot, const Vec3& dir,
+                                float dist, const Filter& f, ShapeHit& hit) const {
+  const Vec3 d = SafeNormalize(dir);
+  if (d == Vec3(0.0f) || !(dist > 0)) return false;
+  std::set<const Collider*> skip;
+  for (const ShapeHit& h : Overlap(shape, from, rot, f))
+    if (h.distance > kStartInsideDepth) skip.insert(h.collider);
+  SweepCb cb(*this, f, skip, d, dist);
+  const btQuaternion q = ToBt(rot);
+  impl_->world.convexSweepTest(&shape, btTransform(q, ToBt(from)), btTransform(q, ToBt(from + d * dist)), cb, 0);
+  if (!cb.found) return false;
+  hit = cb.best;
+  return true;
+}
+
+// ---- facade ----
+
+namespace {
+
+PhysicsWorld* W() { return PhysicsWorld::Get(); }
+
+bool ShapeCast(const btConvexShape& s, const Vec3& origin, const Quat& rot, const Vec3& direction, RaycastHit& hit,
+               float maxDistance, int layerMask, QueryTriggers triggers, IgnoreSet ignore) {
+  PhysicsWorld* w = W();
+  if (!w) return false;
+  const float dist = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  ShapeHit h;
+  if (!w->SweepClosest(s, origin, rot, direction, dist, PhysicsWorld::MakeFilter(layerMask, triggers, ignore), h))
+    return false;
+  hit.collider = h.collider;
+  hit.point = h.point;
+  hit.normal = h.normal;
+  hit.distance = h.distance;
+  return true;
+}
+
+std::vector<Collider*> Colliders(const std::vector<ShapeHit>& hits) {
+  std::vector<Collider*> out;
+  for (const ShapeHit& h : hits)
+    if (h.distance >= 0) out.push_back(h.collider);
+  return out;
+}
+
+// A capsule between two cap centres: its shape, centre and rotation (+y along the axis).
+struct CapsuleQuery {
+  btCapsuleShape shape;
+  Vec3 center;
+  Quat rot;
+  CapsuleQuery(const Vec3& p1, const Vec3& p2, float r)
+      : shape(std::max(1e-4f, r), glm::length(p2 - p1)),
+        center((p1 + p2) * 0.5f),
+        rot(glm::length(p2 - p1) > 1e-6f ? FromToRotation(kVec3Up, p2 - p1) : kQuatIdentity) {}
+};
+
+}  // namespace
+
+Vec3 Physics::gravity() { return W() ? W()->gravity() : Vec3(0, -9.81f, 0); }
+void Physics::setGravity(const Vec3& g) {
+  if (W()) W()->setGravity(g);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggers triggers, IgnoreSet ignore) {
+  const Vec3 d = SafeNormalize(direction);
+  if (!W() || d == Vec3(0.0f) || !(maxDistance > 0)) return false;
+  const float dist = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  return W()->RayClosest(origin, origin + d * dist, PhysicsWorld::MakeFilter(layerMask, triggers, ignore), hit);
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggers triggers) {
+  RaycastHit h;
+  return Raycast(origin, direction, h, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            int layerMask, QueryTriggers triggers, IgnoreSet ignore) {
+  const Vec3 d = SafeNormalize(direction);
+  if (!W() || d == Vec3(0.0f) || !(maxDistance > 0)) return {};
+  const float dist = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  return W()->RayAll(origin, origin + d * dist, PhysicsWorld::MakeFilter(layerMask, triggers, ignore));
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int layerMask, QueryTriggers triggers,
+                       IgnoreSet ignore) {
+  if (!W()) return false;
+  return W()->RayClosest(start, end, PhysicsWorld::MakeFilter(layerMask, triggers, ignore), hit);
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         int layerMask, QueryTriggers triggers, IgnoreSet ignore) {
+  btSphereShape s(std::max(1e-4f, radius));
+  return ShapeCast(s, origin, kQuatIdentity, direction, hit, maxDistance, layerMask, triggers, ignore);
+}
+
+bool Physics::CapsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
+                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggers triggers,
+                          IgnoreSet ignore) {
+  CapsuleQuery c(point1, point2, radius);
+  return ShapeCast(c.shape, c.center, c.rot, direction, hit, maxDistance, layerMask, triggers, ignore);
+}
+
+bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                      const Quat& orientation, float maxDistance, int layerMask, QueryTriggers triggers,
+                      IgnoreSet ignore) {
+  btBoxShape s(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
+  return ShapeCast(s, center, orientation, direction, hit, maxDistance, layerMask, triggers, ignore);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask, QueryTriggers triggers,
+                                              IgnoreSet ignore) {
+  if (!W()) return {};
+  btSphereShape s(std::max(1e-4f, radius));
+  return Colliders(W()->Overlap(s, center, kQuatIdentity, PhysicsWorld::MakeFilter(layerMask, triggers, ignore)));
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                                           int layerMask, QueryTriggers triggers, IgnoreSet ignore) {
+  if (!W()) return {};
+  btBoxShape s(ToBt(glm::max(glm::abs(halfExtents), Vec3(1e-4f))));
+  return Colliders(W()->Overlap(s, center, orientation, PhysicsWorld::MakeFilter(layerMask, triggers, ignore)));
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(const Vec3& point1, const Vec3& point2, float radius, int layerMask,
+                                               QueryTriggers triggers, IgnoreSet ignore) {
+  if (!W()) return {};
+  CapsuleQuery c(point1, point2, radius);
+  return Colliders(W()->Overlap(c.shape, c.center, c.rot, PhysicsWorld::MakeFilter(layerMask, triggers, ignore)));
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (W()) W()->IgnoreLayerCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return W() ? !W()->LayersCollide(a, b) : false; }
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (W()) W()->IgnoreCollision(a, b, ignore);
+}
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return W() ? W()->PairIgnored(a, b) : false; }
+void Physics::SyncTransforms() {
+  if (W()) W()->SyncTransforms();
+}
+
+}  // namespace eng
