@@ -193,7 +193,7 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
   // z is the distance along the view direction, not along the ray.
   Vec3 fwd = transform().forward();
   float d = glm::dot(r.direction, fwd);
-  return r.origin + r.direction * (d > 1e-6f ? v.z / d : v.z);
+  return transform().position() + r.direction * (d > 1e-6f ? v.z / d : v.z);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {

@@ -1,0 +1,117 @@
+// Draws a small greybox scene in a real window (Xvfb in CI) and checks the picture.
+#include "engine/core/runtime.h"
+#include "engine/render/components.h"
+#include "engine/render/draw2d.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace eng;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // Mesa's allocations trip the leak checker; the debug run covers this
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class GlRenderTest : public twk::test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    if (kSanitized) GTEST_SKIP() << "not under sanitizers";
+    RuntimeOptions o;
+    o.headless = false;
+    Screen::SetResolution(320, 180, false);
+    rt = std::make_unique<Runtime>(o);
+    if (!Window::Get() || !Window::Get()->open()) GTEST_SKIP() << "no display to open a window on";
+  }
+  void TearDown() override {
+    rt.reset();
+    Screen::SetResolution(1280, 720, false);
+    RuntimeTest::TearDown();
+  }
+  Object* Prim(const char* name, PrimitiveType t, Vec3 pos, Vec3 scale, Color c) {
+    Object* o = rt->CreateObject(name);
+    o->transform().setPosition(pos);
+    o->transform().setLocalScale(scale);
+    o->AddComponent<MeshFilter>()->sharedMesh = Primitive(t);
+    auto m = std::make_shared<Material>();
+    m->setColor(c);
+    o->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+    return o;
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb At(const Texture& t, int x, int y) {
+  const std::uint8_t* p = &t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+TEST_F(GlRenderTest, GreyboxSceneHasItsColoursWhereTheyBelong) {
+  Object* sun = rt->CreateObject("Sun");
+  sun->transform().setRotation(Euler(50, -30, 0));
+  auto* light = sun->AddComponent<Light>();
+  light->shadows = LightShadows::Soft;
+  Prim("Floor", PrimitiveType::Cube, {0, -0.5f, 0}, {40, 1, 40}, Color(0.2f, 0.7f, 0.25f));
+  Prim("Red", PrimitiveType::Cube, {-2.2f, 1, 6}, {2, 2, 2}, Color(0.9f, 0.15f, 0.1f));
+  Prim("Blue", PrimitiveType::Sphere, {2.2f, 1, 6}, {2, 2, 2}, Color(0.1f, 0.2f, 0.9f));
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  c->transform().setPosition({0, 1.5f, 0});
+  c->AddComponent<Camera>();
+  for (int i = 0; i < 2; ++i) rt->Tick(1.0f / 60.0f);
+  Draw2D::Quad(Rect(0, 0, 20, 20), Color::Magenta());  // a 2D quad in the bottom-left corner
+  rt->Tick(1.0f / 60.0f);
+  ASSERT_TRUE(RenderSystem::Get()->drawing());
+
+  TextureRef shot = RenderSystem::Get()->CaptureScreenshotAsTexture();
+  ASSERT_EQ(shot->width, 320);
+  ASSERT_EQ(shot->height, 180);
+  // Rows are top first: y = 10 is near the top of the picture.
+  Rgb sky = At(*shot, 160, 8), red = At(*shot, 100, 80), blue = At(*shot, 220, 80), floor = At(*shot, 160, 170),
+      quad = At(*shot, 5, 175);
+  EXPECT_GT(sky.b, sky.r) << "sky";
+  EXPECT_GT(sky.b, 150) << "sky";
+  EXPECT_GT(red.r, red.g + 60) << "red cube";
+  EXPECT_GT(blue.b, blue.r + 60) << "blue sphere";
+  EXPECT_GT(floor.g, floor.r + 40) << "floor";
+  EXPECT_GT(quad.r, 200);
+  EXPECT_GT(quad.b, 200);
+  EXPECT_LT(quad.g, 60);
+
+  const auto png = (data.path() / "shot.png").string();
+  ASSERT_TRUE(RenderSystem::Get()->Screenshot(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
+TEST_F(GlRenderTest, FullScreenPassTintsThePicture) {
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  auto* cam = c->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(1, 1, 1);
+  Object* f = rt->CreateObject("Filter");
+  auto* pass = f->AddComponent<FullScreenPass>();
+  pass->passMaterial = std::make_shared<Material>("FullScreen");
+  pass->passMaterial->setColor(Color(0.2f, 0.4f, 1.0f, 1.0f));
+  rt->Tick(1.0f / 60.0f);
+  Rgb p = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 90);
+  EXPECT_NEAR(p.r, 51, 3);
+  EXPECT_NEAR(p.g, 102, 3);
+  EXPECT_NEAR(p.b, 255, 3);
+  f->SetActive(false);
+  rt->Tick(1.0f / 60.0f);
+  p = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 90);
+  EXPECT_EQ(p.r, 255);
+}
+
+}  // namespace
