@@ -1,6 +1,8 @@
 #include "engine/anim/binding.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace eng {
 
@@ -16,15 +18,14 @@ void RegisterPropertyResolver(std::string prefix, PropertyResolver resolver) {
 }
 
 std::optional<PropertyAccessor> ResolveCustomProperty(Object& target, std::string_view property) {
-  const PropertyResolver* best = nullptr;
-  std::size_t bestLen = 0;
-  for (auto& [prefix, r] : Resolvers())
-    if (property.starts_with(prefix) && (!best || prefix.size() > bestLen)) {
-      best = &r;
-      bestLen = prefix.size();
-    }
-  if (!best) return std::nullopt;
-  return (*best)(target, property);
+  // Longest prefix first; a resolver with nothing to offer passes to the shorter ones.
+  std::vector<const std::pair<const std::string, PropertyResolver>*> matches;
+  for (auto& entry : Resolvers())
+    if (property.starts_with(entry.first)) matches.push_back(&entry);
+  std::sort(matches.begin(), matches.end(), [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
+  for (auto* m : matches)
+    if (auto acc = m->second(target, property)) return acc;
+  return std::nullopt;
 }
 
 int TransformChannel(std::string_view property) {

@@ -26,7 +26,8 @@ using PropertyResolver = std::function<std::optional<PropertyAccessor>(Object& t
 
 // A later registration for the same prefix replaces the earlier one.
 void RegisterPropertyResolver(std::string prefix, PropertyResolver resolver);
-// The registered resolver whose prefix the property starts with (longest prefix wins).
+// Asks the resolvers whose prefix the property starts with, longest prefix first, until one
+// offers an accessor.
 std::optional<PropertyAccessor> ResolveCustomProperty(Object& target, std::string_view property);
 
 // Built-in transform channels: 0-2 position, 3-5 Euler angles, 6-8 scale; -1 for none.

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/components.h"
 #include "support/fixture.h"
 
 #include <fmt/format.h>
@@ -38,7 +39,7 @@ TWK_COMPONENT(EventSink) {
   t.method("Vanish", &EventSink::Vanish);
 }
 
-// A stand-in for a renderer: a colour that a resolver exposes as "material.color.*".
+// Something with a colour that a resolver exposes as "tint.*".
 class FakeTint : public Component {
  public:
   Color color{1, 1, 1, 1};
@@ -181,7 +182,7 @@ TEST_F(AnimEventsTest, SetClipSwitchesTheDefault) {
 }
 
 TEST_F(AnimEventsTest, ResolversDriveOtherProperties) {
-  RegisterPropertyResolver("material.color.", [](Object& o, std::string_view prop) -> std::optional<PropertyAccessor> {
+  RegisterPropertyResolver("tint.", [](Object& o, std::string_view prop) -> std::optional<PropertyAccessor> {
     auto* tint = o.GetComponent<FakeTint>();
     if (!tint) return std::nullopt;
     const int ch = prop.back() == 'r' ? 0 : prop.back() == 'g' ? 1 : prop.back() == 'b' ? 2 : 3;
@@ -190,12 +191,35 @@ TEST_F(AnimEventsTest, ResolversDriveOtherProperties) {
                             [h, ch](float v) { if (h) (&h->color.r)[ch] = v; }};
   });
   assets.Write("anim/clips/fade.json", R"({"length": 1, "curves": [
-      {"property": "material.color.a", "keys": [[0, 1], [1, 0]]},
-      {"property": "material.color.g", "keys": [[0, 1], [1, 0.5]]}]})");
+      {"property": "tint.a", "keys": [[0, 1], [1, 0]]},
+      {"property": "tint.g", "keys": [[0, 1], [1, 0.5]]}]})");
   Object* o = Make(R"({"type": "FakeTint"}, {"type": "ClipPlayer", "clip": "fade"})");
   Frames(4, kDt);
   auto* tint = o->GetComponent<FakeTint>();
   EXPECT_FLOAT_EQ(tint->color.a, 0.5f);
   EXPECT_FLOAT_EQ(tint->color.g, 0.75f);
   EXPECT_FLOAT_EQ(tint->color.r, 1.0f);
+}
+
+TEST_F(AnimEventsTest, ClipsDriveARenderersOwnMaterialColour) {
+  assets.Write("anim/clips/glow.json", R"({"length": 1, "curves": [
+      {"property": "material.color.r", "keys": [[0, 0], [1, 1]]},
+      {"property": "material._EmissionColor.b", "keys": [[0, 0], [1, 0.5]]},
+      {"property": "material._Cutoff", "keys": [[0, 0.25], [1, 0.75]]}]})");
+  assets.Write("materials/paint.json", R"({"color": [0.2, 0.3, 0.4, 1]})");
+  Start(true);
+  auto objs = rt->CreateFromData(json::parse(R"([
+      {"name": "Lit", "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": ["paint"]}, {"type": "ClipPlayer", "clip": "glow"}]},
+      {"name": "Other", "components": [{"type": "MeshFilter", "mesh": "cube"},
+        {"type": "MeshRenderer", "materials": ["paint"]}]}])"), "test");
+  ASSERT_EQ(objs[0]->GetComponent<Renderer>()->sharedMaterial(), objs[1]->GetComponent<Renderer>()->sharedMaterial());
+  auto* lit = objs[0]->GetComponent<Renderer>();
+  Frames(4, kDt);
+  MaterialRef m = lit->material();
+  EXPECT_FLOAT_EQ(m->color().r, 0.5f);
+  EXPECT_FLOAT_EQ(m->color().g, 0.3f);  // channels not animated stay
+  EXPECT_FLOAT_EQ(m->GetColor("_EmissionColor").b, 0.25f);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Cutoff"), 0.5f);
+  EXPECT_FLOAT_EQ(objs[1]->GetComponent<Renderer>()->sharedMaterial()->color().r, 0.2f);  // the shared one is untouched
 }
