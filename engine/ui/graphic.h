@@ -1,0 +1,96 @@
+#pragma once
+// Interface graphics and the draw list the renderer consumes.
+//
+// Every visible graphic of the interface turns into quads in world space (screen pixels for
+// screen-space canvases), grouped in batches by texture and clip rectangle, in drawing order:
+// screen-space canvases by sorting order, each in hierarchy order (later draws on top), after
+// the world-space canvases. The renderer draws `UI::BuildDrawList()` every frame; headless, tests
+// read the same list.
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+#include "engine/ui/layout.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct UIVertex {
+  Vec3 position{0.0f};
+  Vec2 uv{0.0f};
+  Color color;
+};
+
+struct UIDrawBatch {
+  enum TextureKind { None, Sprite, Font };
+  TextureKind kind = None;
+  std::string sprite;  // asset path of the picture (Assets::LoadImage), for Sprite
+  int fontAtlas = -1;  // index for UI::FontAtlas, for Font
+  bool worldSpace = false;  // world-space canvas: positions are world units for the 3D camera
+  bool clipped = false;
+  Rect clip;  // screen pixels (screen-space canvases)
+  // Four vertices per quad: bottom-left, top-left, top-right, bottom-right (a triangle repeats
+  // its last corner).
+  std::vector<UIVertex> quads;
+};
+
+struct UIDrawList {
+  std::vector<UIDrawBatch> batches;
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  // Set by selectables' colour transitions; multiplies color.
+  Color tint = Color::White();
+
+  RectTransform* rectTransform() const;
+  Canvas* canvas() const;
+  // The drawn colour: color x tint x the canvas groups' alpha.
+  Color drawColor() const;
+  // Local-space quads (four vertices each, see UIDrawBatch) of this graphic.
+  virtual void BuildGeometry(std::vector<UIVertex>& out) const;
+  virtual UIDrawBatch::TextureKind textureKind() const { return UIDrawBatch::None; }
+  virtual std::string spritePath() const { return {}; }
+  virtual int fontAtlas() const { return -1; }
+};
+
+class UIImage : public Graphic {
+ public:
+  enum Type { Simple = 0, Filled = 1 };
+  enum FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+  // Fill origins: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+  // Radial360 0 bottom, 1 right, 2 top, 3 left.
+  std::string sprite;  // asset path; empty: a plain colour
+  int type = Simple;
+  int fillMethod = Horizontal;
+  int fillOrigin = 0;
+  float fillAmount = 1.0f;
+  bool fillClockwise = true;
+
+  void BuildGeometry(std::vector<UIVertex>& out) const override;
+  UIDrawBatch::TextureKind textureKind() const override {
+    return sprite.empty() ? UIDrawBatch::None : UIDrawBatch::Sprite;
+  }
+  std::string spritePath() const override { return sprite; }
+};
+
+class UI {
+ public:
+  // Re-applies every canvas's rectangles (the UI module does this at the start of each frame
+  // and before drawing).
+  static void RefreshLayout();
+  // Graphics under a screen point (pixels, origin bottom-left) that take pointer hits, topmost
+  // first: on screen-space canvases, raycast targets, not under a group that lets the pointer
+  // through, inside their masks.
+  static std::vector<Graphic*> Raycast(Vec2 screenPoint);
+  static UIDrawList BuildDrawList();
+  // Hands the draw list of the screen-space canvases to the renderer's 2D list (Draw2D).
+  // World-space canvases are laid out but not drawn yet.
+  static void SubmitToRenderer();
+  // Canvases in drawing order.
+  static std::vector<Canvas*> SortedCanvases();
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+// Builds small interfaces in code on a headless runtime with modules (input, UI).
+#include "engine/input/input.h"
+#include "engine/render/window.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+#include "support/fixture.h"
+
+namespace twk::test {
+
+class UITest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    eng::Screen::SetResolution(1280, 720, false);
+  }
+  void TearDown() override {
+    RuntimeTest::TearDown();
+    eng::Screen::SetResolution(1280, 720, false);
+  }
+  eng::Object* MakeCanvas(const std::string& name = "Canvas") {
+    eng::Object* o = rt->CreateObject(name);
+    canvas = o->AddComponent<eng::Canvas>();
+    return o;
+  }
+  eng::EventSystem* MakeEventSystem() {
+    return rt->CreateObject("EventSystem")->AddComponent<eng::EventSystem>();
+  }
+  // A child rectangle at a fixed place: size w x h, pivot centre, at (x, y) from the parent's centre.
+  eng::RectTransform* Rect(eng::Object* parent, const std::string& name, float x, float y, float w, float h) {
+    eng::Object* o = rt->CreateObject(name, parent);
+    auto* r = o->AddComponent<eng::RectTransform>();
+    r->sizeDelta = {w, h};
+    r->SetAnchoredPosition({x, y});
+    return r;
+  }
+  template <class T>
+  T* Widget(eng::Object* parent, const std::string& name, float x, float y, float w = 100, float h = 40) {
+    eng::RectTransform* r = Rect(parent, name, x, y, w, h);
+    r->object().AddComponent<eng::UIImage>();
+    return r->object().AddComponent<T>();
+  }
+  void Ev(eng::InputEvent::Kind kind, const std::string& name, bool down = false, float value = 0, float x = 0,
+          float y = 0) {
+    eng::InputEvent e;
+    e.kind = kind;
+    e.frame = rt->frameCount();
+    e.name = name;
+    e.down = down;
+    e.value = value;
+    e.x = x;
+    e.y = y;
+    rt->inputScript().Add(e);
+  }
+  void Axis(const std::string& name, float v) { Ev(eng::InputEvent::Kind::Axis, name, false, v); }
+  void Press(const std::string& action) {
+    Ev(eng::InputEvent::Kind::Button, action, true);
+    Ev(eng::InputEvent::Kind::Button, action, false);
+  }
+  void PointerAt(const std::string& phase, float x, float y) {
+    Ev(eng::InputEvent::Kind::Pointer, phase, false, 0, x, y);
+  }
+  eng::Object* Selected() {
+    auto* es = eng::EventSystem::current();
+    return es ? es->currentSelectedGameObject() : nullptr;
+  }
+
+  eng::Canvas* canvas = nullptr;
+};
+
+}  // namespace twk::test
