@@ -9,7 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_loader.h"
 #include "game/ui/joystick.h"
-#include "game/vehicles/vehicle_controller.h"
+#include "game/player/vehicle_controller.h"
 
 #include <algorithm>
 #include <array>

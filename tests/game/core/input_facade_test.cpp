@@ -8,7 +8,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/twk_input.h"
 #include "game/ui/joystick.h"
-#include "game/vehicles/vehicle_controller.h"
+#include "game/player/vehicle_controller.h"
 #include "support/fixture.h"
 
 #include <cmath>
