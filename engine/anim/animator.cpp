@@ -276,8 +276,10 @@ void Animator::Evaluate(float dt) {
   // The pose: the state shown, blended toward the one fading in.
   Pose a;
   a.Reset(bindings_.size());
-  if (frozenSource_ && next_ >= 0) a = frozen_;
-  else if (ctl_->states[cur_].clip) bindings_.Sample(*ctl_->states[cur_].clip, ClipTime(cur_, curTime_), a);
+  // A pose held before the first evaluation is empty: the rest values stand in for it.
+  if (frozenSource_ && next_ >= 0) {
+    if (frozen_.value.size() == bindings_.size()) a = frozen_;
+  } else if (ctl_->states[cur_].clip) bindings_.Sample(*ctl_->states[cur_].clip, ClipTime(cur_, curTime_), a);
   if (next_ >= 0) {
     Pose b;
     b.Reset(bindings_.size());

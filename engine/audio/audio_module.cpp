@@ -21,7 +21,8 @@ float g_masterWithoutModule = 1;
 
 double Audio::dspTime() {
   auto* m = Current();
-  return m ? m->dspTime() : Time::unscaledTime();
+  if (m) return m->dspTime();
+  return Runtime::Exists() ? Time::unscaledTime() : 0.0;
 }
 
 float Audio::masterVolume() {

@@ -204,6 +204,13 @@ TEST_F(AnimatorTest, CrossFadeBlendsOverItsTimeAndInterruptsWithoutAJump) {
   EXPECT_EQ(a->currentStateName(), "closed");
   EXPECT_NEAR(PanelY(), 0.0f, 1e-5);
 
+  // Fades asked for before the machine first ran blend from the rest pose.
+  Animator* fresh = MakeDoor();
+  fresh->CrossFade("open", 0.5f);
+  fresh->CrossFade("open", 0.5f);
+  Frames(2, kDt);
+  EXPECT_NEAR(PanelY(), 1.0f, 1e-5);
+
   // Zero time is a plain play.
   a->CrossFade("open", 0);
   EXPECT_FALSE(a->IsInTransition());
