@@ -218,7 +218,7 @@ TWK_COMPONENT_NAMED(UIImage, "Image") {
   t.field("color", &UIImage::color);
   t.field("raycastTarget", &UIImage::raycastTarget);
   t.field("sprite", &UIImage::sprite);
-  t.field("type", &UIImage::type);
+  t.field("imageType", &UIImage::type);  // "type" names the component in scene files
   t.field("fillMethod", &UIImage::fillMethod);
   t.field("fillOrigin", &UIImage::fillOrigin);
   t.field("fillAmount", &UIImage::fillAmount);

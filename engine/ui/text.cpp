@@ -69,17 +69,16 @@ struct GlyphSlot {
   bool ok = false;
 };
 
-// One atlas per face and pixel size: glyph coverage packed in shelves.
+// One atlas per pixel size, shared by the faces, so a label with bold runs draws from one texture.
 struct Atlas {
-  FontFace* face = nullptr;
   int pixelSize = 0;
   TextureRef texture;
   int penX = 1, penY = 1, shelf = 0;
   bool full = false;
-  std::map<char32_t, GlyphSlot> glyphs;
+  std::map<std::pair<FontFace*, char32_t>, GlyphSlot> glyphs;
 
-  const GlyphSlot& Get(char32_t cp) {
-    auto it = glyphs.find(cp);
+  const GlyphSlot& Get(FontFace* face, char32_t cp) {
+    auto it = glyphs.find({face, cp});
     if (it != glyphs.end()) return it->second;
     GlyphSlot slot;
     const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
@@ -93,7 +92,7 @@ struct Atlas {
         shelf = 0;
       }
       if (penY + h + 1 > kAtlasSize) {
-        if (!full) log::Warn("font atlas {} {}px is full; further glyphs are not drawn", face->name, pixelSize);
+        if (!full) log::Warn("font atlas {}px is full; further glyphs are not drawn", pixelSize);
         full = true;
       } else {
         auto& px = texture->pixels;
@@ -109,7 +108,7 @@ struct Atlas {
         texture->MarkChanged();
       }
     }
-    return glyphs[cp] = slot;
+    return glyphs[{face, cp}] = slot;
   }
 };
 
@@ -118,15 +117,14 @@ std::vector<std::unique_ptr<Atlas>>& Atlases() {
   return a;
 }
 
-int AtlasFor(FontFace* face, int px) {
+int AtlasFor(int px) {
   auto& all = Atlases();
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i]->face == face && all[i]->pixelSize == px) return static_cast<int>(i);
+    if (all[i]->pixelSize == px) return static_cast<int>(i);
   auto a = std::make_unique<Atlas>();
-  a->face = face;
   a->pixelSize = px;
   a->texture = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
-  a->texture->name = "font:" + face->name + "@" + std::to_string(px);
+  a->texture->name = "font@" + std::to_string(px);
   a->texture->repeat = false;
   all.push_back(std::move(a));
   return static_cast<int>(all.size()) - 1;
@@ -385,7 +383,6 @@ void Text::Rebuild() {
 
   const int px = std::clamp(static_cast<int>(std::lround(fontSize * built_.pixelScale)), 6, 256);
   const int visible = maxVisibleCharacters < 0 ? info_.characterCount : maxVisibleCharacters;
-  std::map<FontFace*, int> atlases;
   float y = top;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
@@ -411,10 +408,8 @@ void Text::Rebuild() {
       ci.topRight = Vec2(x + x1, baseline - y0);
       if (!IsSpace(c.cp) && x1 > x0 && y1 > y0) {
         // The atlas is baked at the label's pixel size; sizes set by tags share it, scaled.
-        auto [it, fresh] = atlases.try_emplace(f, -1);
-        if (fresh) it->second = AtlasFor(f, px);
-        atlas_ = it->second;
-        Atlas& a = *Atlases()[static_cast<std::size_t>(it->second)];
+        if (atlas_ < 0) atlas_ = AtlasFor(px);
+        Atlas& a = *Atlases()[static_cast<std::size_t>(atlas_)];
         // The box at the atlas's pixel size, mapped back to local units.
         const float ps = stbtt_ScaleForMappingEmToPixels(&f->info, static_cast<float>(px));
         int bx0, by0, bx1, by1;
@@ -422,7 +417,7 @@ void Text::Rebuild() {
         const float k = s / ps;
         ci.bottomLeft = Vec2(x + bx0 * k, baseline - by1 * k);
         ci.topRight = Vec2(x + bx1 * k, baseline - by0 * k);
-        const GlyphSlot& g = a.Get(c.cp);
+        const GlyphSlot& g = a.Get(f, c.cp);
         info_.vertices.insert(info_.vertices.end(), {Vec3(ci.bottomLeft, 0), Vec3(ci.bottomLeft.x, ci.topRight.y, 0),
                                                      Vec3(ci.topRight, 0), Vec3(ci.topRight.x, ci.bottomLeft.y, 0)});
         info_.uvs.insert(info_.uvs.end(), {g.uvMin, Vec2(g.uvMin.x, g.uvMax.y), g.uvMax, Vec2(g.uvMax.x, g.uvMin.y)});
@@ -462,6 +457,8 @@ TWK_COMPONENT(Text) {
   t.field("richText", &Text::richText);
   t.field("lineSpacing", &Text::lineSpacing);
   t.field("maxVisibleCharacters", &Text::maxVisibleCharacters);
+  t.method("SetText", &Text::SetText);
+  t.method("ForceMeshUpdate", &Text::ForceMeshUpdate);
 }
 
 }  // namespace eng

@@ -1,0 +1,50 @@
+// The remapping screen: open, rebind through the menu, close keeping the change.
+#include "engine/platform/prefs.h"
+#include "engine/ui/control_mapper.h"
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace eng;
+using twk::test::UITest;
+
+namespace {
+
+TEST_F(UITest, RemappingScreenRebindsAndKeepsChangesOnClose) {
+  Start(true);
+  Object* root = MakeCanvas();
+  MakeEventSystem();
+  Object* o = rt->CreateObject("Controls", root);
+  o->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  auto* cm = o->AddComponent<ControlMapper>();
+  Frames(1);
+  EXPECT_FALSE(cm->isOpen());
+  cm->Open();
+  EXPECT_TRUE(cm->isOpen());
+  ASSERT_FALSE(cm->rows().empty());
+  EXPECT_EQ(cm->rows()[0].label->text, "MoveX 1 -: A");
+  EXPECT_EQ(Selected(), &cm->rows()[0].button->object());
+  // Down to the second row ("MoveX 1 +: D"), submit, then press G.
+  Axis("MoveY", -1);
+  Frames(1);
+  Axis("MoveY", 0);
+  Press("UISubmit");
+  Ev(InputEvent::Kind::Key, "Enter", true);  // the same press must not become the binding
+  Frames(1);
+  EXPECT_TRUE(cm->listening());
+  Ev(InputEvent::Kind::Key, "Enter", false);
+  Frames(1);
+  EXPECT_TRUE(cm->listening());
+  Ev(InputEvent::Kind::Key, "G", true);
+  Frames(1);
+  EXPECT_FALSE(cm->listening());
+  EXPECT_EQ(cm->rows()[1].label->text, "MoveX 1 +: G");
+  Press("UICancel");
+  Frames(1);
+  EXPECT_FALSE(cm->isOpen());
+  auto stored = nlohmann::json::parse(Prefs::GetString(kBindingsPrefKey));
+  EXPECT_EQ(stored["MoveX"][0]["positive"], "G");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetPlayer(0)->GetAxisRaw("MoveX"), 1);  // G is still held
+}
+
+}  // namespace
