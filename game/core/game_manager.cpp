@@ -1,21 +1,110 @@
 #include "game/core/game_manager.h"
 
-#include "engine/core/object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/render/components.h"
+#include "engine/render/material.h"
+#include "game/bosses/boss.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/cinematics/cinematic_manager.h"
+#include "game/core/ads_manager.h"
+#include "game/core/fast_math.h"
+#include "game/core/language_manager.h"
+#include "game/core/level_loader.h"
 #include "game/core/save_manager.h"
+#include "game/core/settings_manager.h"
+#include "game/core/timer_manager.h"
+#include "game/core/twk_input.h"
+#include "game/core/twk_utils.h"
+#include "game/cosmetics/cosmetics_manager.h"
+#include "game/cosmetics/studio_manager.h"
+#include "game/enemies/enemy_base.h"
+#include "game/level/bear_cage.h"
+#include "game/level/teleport_trigger.h"
+#include "game/player/player_controller.h"
+#include "game/player/vehicle_controller.h"
+#include "game/progression/arcade_manager.h"
+#include "game/progression/hive_manager.h"
+#include "game/progression/hub_manager.h"
+#include "game/progression/mission_controller.h"
+#include "game/progression/mission_manager.h"
+#include "game/ui/pause_menu_manager.h"
 #include "game/ui/ui_nav_manager.h"
 
-TWK_COMPONENT(GameManager) { t.field("playerUI", &GameManager::playerUI); }
+#include <cmath>
+
+TWK_COMPONENT(GameManager) {
+  t.order(GameManager::kExecutionOrder);
+  t.single();
+  t.field("levelName", &GameManager::levelName);
+  t.field("playerUI", &GameManager::playerUI);
+  t.field("inputs", &GameManager::inputs);
+  t.field("pauseMenu", &GameManager::pauseMenu);
+  t.field("waterFilter", &GameManager::waterFilter);
+  t.field("soundPrefab", &GameManager::soundPrefab);
+  t.field("coinUI", &GameManager::coinUI);
+  t.field("normalAudio", &GameManager::normalAudio);
+  t.field("underwaterAudio", &GameManager::underwaterAudio);
+  t.field("levelLoaderPrefab", &GameManager::levelLoaderPrefab);
+  t.field("adsManagerPrefab", &GameManager::adsManagerPrefab);
+  t.state("waterCamera", &GameManager::waterCamera);
+  t.state("isHub", &GameManager::isHub);
+  t.state("isArcade", &GameManager::isArcade);
+  t.state("isHive", &GameManager::isHive);
+  t.state("reviveScreen", &GameManager::reviveScreen);
+  t.state("isPlayerUIHidden", &GameManager::isPlayerUIHidden);
+  t.state("fps", &GameManager::fps);
+  t.state("deltaTime", &GameManager::deltaTime);
+  t.state("skyboxRot", &GameManager::skyboxRot);
+  t.state("levelStartRealTime", &GameManager::levelStartRealTime);
+  t.state("adReward", &GameManager::adReward);
+  t.state("fpsText", &GameManager::fpsText);
+  t.state("audioMix", &GameManager::audioMix);
+  t.state("restartInteractable", &GameManager::restartInteractable);
+  // Bound to the menus' buttons in the scenes.
+  t.method("Pause", &GameManager::Pause);
+  t.method("GoToHub", &GameManager::GoToHub);
+  t.method("GoToTitleScreen", &GameManager::GoToTitleScreen);
+  t.method("RestartLevel", &GameManager::RestartLevel);
+  t.method("RespawnAtCheckpoint", &GameManager::RespawnAtCheckpoint);
+  t.method("ExitGame", &GameManager::ExitGame);
+  t.method("ResumeLevel", &GameManager::ResumeLevel);
+  t.method("EndReviveScreen", &GameManager::EndReviveScreen);
+  t.method("ConfirmRewardedAd", &GameManager::ConfirmRewardedAd);
+  t.method("CancelRewardedAd", &GameManager::CancelRewardedAd);
+  t.method("LaunchRewardedAd", &GameManager::LaunchRewardedAd);
+  t.method("TogglePlayerUI", &GameManager::TogglePlayerUI);
+  t.method("HidePlayerUI", &GameManager::HidePlayerUI);
+  t.method("ShowHealthAndPause", &GameManager::ShowHealthAndPause);
+  t.method("SolidifyTeleporters", &GameManager::SolidifyTeleporters);
+  t.method("ResetEnemiesPos", &GameManager::ResetEnemiesPos);
+  t.routine("CalculateFPS", &GameManager::CalculateFPS);
+  t.routine("DamageSFX", &GameManager::DamageSFX);
+}
 
 [[maybe_unused]] static const bool kStatics = [] {
-  eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
   eng::RegisterStatic("GameManager", "pause", &GameManager::pause);
+  eng::RegisterStatic("GameManager", "canPause", &GameManager::canPause);
+  eng::RegisterStatic("GameManager", "sfxVolume", &GameManager::sfxVolume);
+  eng::RegisterStatic("GameManager", "fastRestart", &GameManager::fastRestart);
+  eng::RegisterStatic("GameManager", "levelRestarted", &GameManager::levelRestarted);
+  eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
+  eng::StaticRegistry::Get().Add("Time", "timeScale", [] { return eng::json(eng::Time::timeScale()); });
   return true;
 }();
+
+// ---- statics ----------------------------------------------------------------------------------
 
 UINavManager* GameManager::GetNavManager() {
   GameManager* gm = instance.get();
   return gm ? gm->GetComponent<UINavManager>() : nullptr;
+}
+
+std::string GameManager::GetCurrentLevel() {
+  return eng::Runtime::Exists() ? eng::World().sceneName() : std::string();
 }
 
 std::uint8_t GameManager::GetLevelSuffix() {
@@ -25,5 +114,331 @@ std::uint8_t GameManager::GetLevelSuffix() {
 }
 
 int GameManager::GetSavedBearCountInCurrentLevel() {
-  return SaveManager::GetCurrentSave().GetSavedBearsCountInLevel(static_cast<int>(GetLevelSuffix()) - 1);
+  const int level = GetLevelSuffix();
+  if (level == 0) return 0;
+  return SaveManager::GetCurrentSave().GetSavedBearsCountInLevel(level - 1);
+}
+
+void GameManager::InitGame() {
+  if (!LanguageManager::IsInit()) LanguageManager::Init();
+  if (!CosmeticsManager::IsInit()) CosmeticsManager::Init();
+  if (!FastMath::isInit) FastMath::Init();
+  if (!SaveManager::isInit) SaveManager::InitSave("");
+}
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+  pause = false;
+  instance = this;
+
+  InitGame();
+
+  eng::Runtime& rt = eng::World();
+  if (!LevelLoader::isInit && !LevelLoader::instance && !levelLoaderPrefab.empty())
+    rt.Instantiate(levelLoaderPrefab);
+  if (!AdsManager::instance && !adsManagerPrefab.empty()) rt.Instantiate(adsManagerPrefab);
+
+  currentLevel = rt.sceneName();
+  isHub = currentLevel == "hub";
+  isArcade = currentLevel == "arcade";
+  isHive = currentLevel == "hive";
+
+  levelStartRealTime = static_cast<float>(eng::Time::realtimeSinceStartup());
+  settingsManager = GetComponent<SettingsManager>();
+}
+
+void GameManager::Start() {
+  MoveToNormalMix(0);
+  AdsManager::coinsDoubled = false;
+  AdsManager::firstReviveUsed = false;
+
+  StartRoutine("CalculateFPS");
+
+  skybox_ = eng::RenderSettings::Get().skybox;
+
+  const SaveGame& slot = SaveManager::GetCurrentSave();
+  if (MissionManager::IsMissionValid() && slot.missionLife <= 1 && !slot.hasFinishedMission)
+    SetRestartInteractable(false);
+
+  if (PauseMenuManager* menu = pauseMenu.get(); menu && eng::World().sceneName() == "hub")
+    menu->ReplaceTitleScreenButton();
+}
+
+void GameManager::Update() {
+  const SettingsManager* settings = settingsManager.get();
+  if (!settings || !settings->controlMapperOpened) {
+    if (TWKInput::pause && !pause) {
+      Pause();
+    } else if (pause && TWKInput::PressCancel()) {
+      if (PauseMenuManager* menu = pauseMenu.get()) menu->HandleCancelButton();
+    }
+  }
+
+  deltaTime += (eng::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+
+  if (skybox_) {
+    skyboxRot += eng::Time::deltaTime();
+    skybox_->SetFloat("_Rotation", skyboxRot);
+  }
+
+  // The press that opened the revive screen does not close it.
+  if (reviveScreen && eng::Time::frameCount() > reviveScreenFrame_ && TWKInput::AnyButton()) EndReviveScreen();
+}
+
+void GameManager::OnDestroy() {
+  if (skybox_) skybox_->SetFloat("_Rotation", 0);
+}
+
+eng::Routine GameManager::CalculateFPS() {
+  while (true) {
+    co_await eng::WaitSeconds(0.25);
+    lastFps += (1.0 / deltaTime - lastFps) * 0.5;
+    // Halves to even, the default rounding mode.
+    fps = static_cast<int>(std::nearbyint(lastFps));
+    fpsText = std::to_string(fps) + " FPS";
+  }
+}
+
+// ---- heads-up display -------------------------------------------------------------------------
+
+void GameManager::TogglePlayerUI(bool state) {
+  const CinematicManager* cm = CinematicManager::instance.get();
+  const bool show = state && !(cm && cm->isRunning);
+  if (eng::Object* ui = playerUI.get()) ui->SetActive(show);
+  canPause = state;
+  TWKInput::SkipFrame();
+}
+
+bool GameManager::IsPlayerUIActive() const {
+  const eng::Object* ui = playerUI.get();
+  return ui && ui->activeSelf();
+}
+
+void GameManager::HidePlayerUI(bool hide) { isPlayerUIHidden = hide; }
+
+void GameManager::ToggleHideInputs(bool /*active*/) {}
+
+void GameManager::ShowHealthAndPause(bool show) {
+  eng::Object* ui = playerUI.get();
+  if (!ui) return;
+  for (const char* name : {"Oxygen Anchor", "Health", "Pause Button"})
+    if (eng::Object* o = ui->Find(name)) o->SetActive(show);
+}
+
+// ---- pause and screens ------------------------------------------------------------------------
+
+void GameManager::Pause() {
+  if (!pause) {
+    const CinematicManager* cm = CinematicManager::instance.get();
+    if (!canPause || (cm && cm->isRunning) || StudioManager::isRunning || LevelLoader::isLoading || reviveScreen ||
+        isPlayerUIHidden)
+      return;
+  }
+
+  pause = !pause;
+  eng::Time::setTimeScale(pause ? 0.0f : 1.0f);
+
+  if (PauseMenuManager* menu = pauseMenu.get()) menu->EnablePauseMenu(pause);
+  if (eng::Object* coins = coinUI.get()) coins->SetActive(!pause);
+
+  if (pause) {
+    MoveToMix(underwaterAudio, 0);
+  } else {
+    if (!waterCamera) MoveToNormalMix(0);
+    if (UINavManager* nav = GetNavManager()) nav->ShowCursor(false);
+  }
+
+  const PlayerController* player = PlayerController::instance.get();
+  eng::Object* controls = nullptr;
+  if (player && player->inVehicle)
+    controls = Find(VehicleController::gyroControls ? "Canvas/Player UI/Vehicle Inputs Gyro" : "Canvas/Player UI/Vehicle Inputs");
+  else
+    controls = inputs.get();
+  if (controls) controls->SetActive(!pause);
+
+  if (eng::Object* ui = playerUI.get())
+    if (eng::Object* tips = ui->Find("Vureze Tips")) tips->transform().setLocalScale(eng::Vec3(pause ? 0.0f : 1.0f));
+
+  if (CameraController* cam = CameraController::instance.get()) cam->TogglePauseParticles(pause);
+}
+
+void GameManager::EndReviveScreen() {
+  reviveScreen = false;
+  SetActive("Canvas/Revive", false);
+  eng::Time::setTimeScale(1);
+  if (UINavManager* nav = GetNavManager()) nav->ShowCursor(false);
+}
+
+void GameManager::OnPlayerDeath() {
+  eng::Time::setTimeScale(1);
+  if (CameraManager* cams = CameraManager::instance.get()) cams->EnableDeathCam(true);
+
+  if (CinematicManager* cm = CinematicManager::instance.get()) {
+    cm->EndCinematic();
+    Cinematic wait;
+    wait.cameraMode = CameraController::CameraMode::Wait;
+    wait.duration = 99999;
+    wait.pitch = 100;
+    cm->StartCinematic(wait, true);
+  }
+
+  if (TimerManager* timer = TimerManager::instance.get()) timer->StopTimer();
+  SolidifyTeleporters(true);
+
+  if (MissionManager::IsMissionValid()) {
+    if (MissionController* mission = MissionController::instance.get()) mission->FailMission();
+    return;
+  }
+  SetActive("Canvas/Game Over", true);
+  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find("Canvas/Game Over/Hub"), 0.5f);
+  if (Boss* boss = Boss::currentBoss.get()) boss->PauseBoss();
+}
+
+void GameManager::OnPlayerRevived() {
+  SetActive("Canvas/Game Over", false);
+  if (CinematicManager* cm = CinematicManager::instance.get()) cm->EndCinematic();
+  if (CameraManager* cams = CameraManager::instance.get()) cams->EnableDeathCam(false);
+  reviveScreen = true;
+  reviveScreenFrame_ = eng::Time::frameCount();
+  eng::Time::setTimeScale(0);
+  SetActive("Canvas/Revive", true);
+  if (Boss* boss = Boss::currentBoss.get()) boss->ResumeBoss();
+}
+
+void GameManager::ConfirmRewardedAd(const std::string& reward) {
+  adReward = reward;
+  eng::Time::setTimeScale(0);
+  SetActive("Canvas/Ad Screen", true);
+  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find("Canvas/Ad Screen/Watch"), true);
+  SetHubAndArcadeActive(false);
+}
+
+void GameManager::CancelRewardedAd() {
+  adReward.clear();
+  eng::Time::setTimeScale(1);
+  SetActive("Canvas/Ad Screen", false);
+  if (UINavManager* nav = GetNavManager()) nav->GoBackToPreviousSelection();
+  SetHubAndArcadeActive(true);
+}
+
+void GameManager::LaunchRewardedAd() {
+  eng::Time::setTimeScale(1);
+  SetActive("Canvas/Ad Screen", false);
+  SetHubAndArcadeActive(true);
+  if (!adReward.empty())
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewardedAd(adReward);
+}
+
+void GameManager::ShowBossName(const std::string& key, float delay) {
+  bossNameText = LanguageManager::GetText(key);
+  TWKUtils::TryStopRoutine(this, bossRoutine_);
+  bossRoutine_ = StartRoutine(BossNameRoutine(delay));
+}
+
+eng::Routine GameManager::BossNameRoutine(float delay) {
+  co_await eng::WaitSeconds(delay);
+  SetActive("Canvas/Boss Text", true);
+  co_await eng::WaitSeconds(3.5);
+  SetActive("Canvas/Boss Text", false);
+}
+
+void GameManager::ShowWaterFilter(bool show) {
+  if (show == waterCamera) return;
+  waterCamera = show;
+  if (eng::Object* f = waterFilter.get()) f->SetActive(show);
+  MoveToMix(show ? underwaterAudio : normalAudio, 0.1f);
+}
+
+eng::Routine GameManager::DamageSFX() {
+  MoveToMix(underwaterAudio, 0);
+  co_await eng::WaitSeconds(0.2);
+  // Back to the mix that fits where the camera is: a hit under water stays muffled.
+  MoveToMix(waterCamera ? underwaterAudio : normalAudio, 3);
+}
+
+// ---- scene changes ----------------------------------------------------------------------------
+
+void GameManager::GoToHub() {
+  if (AdsManager::IsAdRunning() || LevelLoader::isLoading) return;
+  MoveToNormalMix(0);
+  eng::Time::setTimeScale(1);
+  std::string target;
+  if (isHive) target = "Hive";
+  else if (isArcade) target = "Arcade";
+  else if (MissionManager::IsMissionValid()) target = "Mission";
+  else if (isHub) target = "";
+  else target = std::to_string(GetLevelSuffix());
+  HubManager::respawnPoint = target;
+  LevelLoader::LoadLevel("hub");
+}
+
+void GameManager::GoToTitleScreen() {
+  eng::Time::setTimeScale(1);
+  LevelLoader::LoadLevel("save_select");
+}
+
+void GameManager::RestartLevel() {
+  if (AdsManager::IsAdRunning() || LevelLoader::isLoading) return;
+  levelRestarted = true;
+  if (isHub) HubManager::respawnPoint = "";
+  eng::Time::setTimeScale(1);
+  ReloadScene();
+}
+
+void GameManager::RespawnAtCheckpoint() {
+  HiveManager* hive = HiveManager::instance.get();
+  if (!isHive || !hive) return;
+  HiveManager::targetRespawnCheckpoint = hive->currentCheckpoint;
+  if (TimerManager* timer = TimerManager::instance.get()) timer->SaveRespawnCheckpointTime();
+  ReloadScene();
+}
+
+void GameManager::ExitGame() { eng::World().Quit(); }
+
+void GameManager::ResumeLevel() {
+  if (BearCage* cage = currentCage.get()) cage->ResumeGame();
+}
+
+void GameManager::SetCurrentCage(BearCage* cage) { currentCage = cage; }
+
+void GameManager::ReloadScene() const { LevelLoader::LoadLevel(eng::World().sceneName()); }
+
+// ---- level objects ----------------------------------------------------------------------------
+
+void GameManager::SolidifyTeleporters(bool solid) {
+  for (TeleportTrigger* t : eng::World().FindObjectsOfType<TeleportTrigger>()) t->SetSolid(solid);
+}
+
+void GameManager::ResetEnemiesPos() {
+  for (EnemyBase* e : eng::World().FindObjectsOfType<EnemyBase>()) e->ResetPos();
+}
+
+void GameManager::DebugLine(const std::string& text) {
+  if (!Find("Canvas/Debug")) return;
+  debugText += "\n" + text;
+}
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+eng::Object* GameManager::Find(std::string_view path) const { return object().Find(path); }
+
+void GameManager::SetActive(std::string_view path, bool active) const {
+  if (eng::Object* o = object().Find(path)) o->SetActive(active);
+}
+
+void GameManager::SetHubAndArcadeActive(bool active) const {
+  if (HubManager* hub = HubManager::instance.get()) hub->object().SetActive(active);
+  if (ArcadeManager* arcade = ArcadeManager::instance.get()) arcade->object().SetActive(active);
+}
+
+void GameManager::MoveToNormalMix(float seconds) { MoveToMix(normalAudio, seconds); }
+
+void GameManager::MoveToMix(const std::string& snapshot, float seconds) {
+  audioMix = snapshot;
+  audioMixSeconds = seconds;
+}
+
+void GameManager::SetRestartInteractable(bool interactable) {
+  restartInteractable = interactable;
 }

@@ -1,33 +1,145 @@
 #pragma once
-// The manager of every gameplay scene. So far only the statics that the save, the missions and
-// the shared helpers read; with no scene manager, `instance` is none.
+// The manager of every gameplay scene: the one-time start-up of the process, the scene flags,
+// pausing, the heads-up display, the death, revive and advert-confirmation screens, the boss
+// banner, the underwater filter and mix, the frame-rate meter, one-shot sounds and the scene
+// changes the menus ask for. A destroyed instance reads as none.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/render/material.h"
 
 #include <cstdint>
 #include <string>
 
 class UINavManager;
+class PauseMenuManager;
+class SettingsManager;
+class BearCage;
 
 class GameManager : public eng::Component {
  public:
+  // Runs after the input facade and before the settings.
+  static constexpr int kExecutionOrder = -50;
+
   static inline eng::Handle<GameManager> instance;
-  // Name of the running gameplay scene.
-  static inline std::string currentLevel = "hub";
-  // The game is paused.
+
+  std::string levelName;  // translation key of the scene's display name
   static inline bool pause = false;
+  static inline bool canPause = true;
+  bool waterCamera = false;
+  eng::Handle<eng::Object> playerUI;  // the heads-up display root
+  eng::Handle<eng::Object> inputs;    // the on-screen touch controls
+  eng::Handle<PauseMenuManager> pauseMenu;
+  eng::Handle<eng::Object> waterFilter;
+  std::string soundPrefab;  // template of a one-shot sound object
+  // Setting / 100 x 0.85, written by the options; 0 until then.
+  static inline float sfxVolume = 0;
+  eng::Handle<eng::Object> coinUI;
+  std::string normalAudio = "Normal", underwaterAudio = "Underwater";  // mixer snapshots
+  bool isHub = false, isArcade = false, isHive = false;
+  bool reviveScreen = false;
+  bool isPlayerUIHidden = false;
+  int fps = 0;
+  // Smoothed in floating point: an integer meter loses the last step and settles below the
+  // true rate.
+  double lastFps = 0;
+  float deltaTime = 0.016667f;  // smoothed real frame time
+  float skyboxRot = 0;
+  static inline bool fastRestart = false;
+  static inline bool levelRestarted = false;
+  eng::Handle<BearCage> currentCage;
+  static inline std::string currentLevel = "hub";
+  std::string levelLoaderPrefab = "Level Loader";
+  std::string adsManagerPrefab = "Ads Manager";
+  float levelStartRealTime = 0;
+  eng::Handle<SettingsManager> settingsManager;
+  std::string adReward;
 
-  // The heads-up display root.
-  eng::Handle<eng::Object> playerUI;
+  // Text of the frame-rate label and of the boss banner; kept here until the labels are drawn.
+  std::string fpsText;
+  std::string bossNameText;
+  std::string debugText;
+  // The mix last moved to and how fast, until the mixer is wired.
+  std::string audioMix;
+  float audioMixSeconds = 0;
+  // The pause menu's restart button takes presses.
+  bool restartInteractable = true;
 
-  // The heads-up display object is itself active.
-  bool IsPlayerUIActive() const { return playerUI && playerUI->activeSelf(); }
-
-  // The navigation manager on the manager's object; none without a manager.
+  // ---- statics ----
   static UINavManager* GetNavManager();
+  static std::string GetCurrentLevel();
   // The last character of `currentLevel` as a digit ("level_3" gives 3); 0 otherwise.
   static std::uint8_t GetLevelSuffix();
   // Freed bears of the running level in the current slot; 0 outside the levels.
   static int GetSavedBearCountInCurrentLevel();
+
+  // ---- heads-up display ----
+  void TogglePlayerUI(bool state);
+  bool IsPlayerUIActive() const;
+  void HidePlayerUI(bool hide);
+  void ToggleHideInputs(bool active);
+  void ShowHealthAndPause(bool show);
+
+  // ---- pause, screens ----
+  void Pause();
+  void EndReviveScreen();
+  void OnPlayerDeath();
+  void OnPlayerRevived();
+  void ConfirmRewardedAd(const std::string& reward);
+  void CancelRewardedAd();
+  void LaunchRewardedAd();
+  void ShowBossName(const std::string& key, float delay);
+  void ShowWaterFilter(bool show);
+  eng::Routine DamageSFX();
+  // Moves to the normal mix over `seconds` (0: at once).
+  void MoveToNormalMix(float seconds);
+
+  // ---- scene changes ----
+  void GoToHub();
+  void GoToTitleScreen();
+  void RestartLevel();
+  void RespawnAtCheckpoint();
+  void ExitGame();
+  void ResumeLevel();
+  void SetCurrentCage(BearCage* cage);
+
+  // ---- queries ----
+  bool IsInLevel() const { return !isHub && !isArcade; }
+  bool IsInArcade() const { return isArcade; }
+  bool IsInHub() const { return isHub; }
+  bool IsInHive() const { return isHive; }
+  float GetLevelStartRealTime() const { return levelStartRealTime; }
+  SettingsManager* GetSettingsManager() const { return settingsManager.get(); }
+
+  // ---- level objects ----
+  void SolidifyTeleporters(bool solid);
+  void ResetEnemiesPos();
+  void DebugLine(const std::string& text);
+
+  // ---- lifecycle ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // The process-wide start-up, each step once (also run by the title screen).
+  static void InitGame();
+
+  // The frame-rate meter, started by name.
+  eng::Routine CalculateFPS();
+
+ private:
+  eng::Routine BossNameRoutine(float delay);
+  eng::Object* Find(std::string_view path) const;
+  void SetActive(std::string_view path, bool active) const;
+  void MoveToMix(const std::string& snapshot, float seconds);
+  void SetRestartInteractable(bool interactable);
+  void SetHubAndArcadeActive(bool active) const;
+  void ReloadScene() const;
+
+  // The frame the revive screen opened: the press that opened it must not close it.
+  std::int64_t reviveScreenFrame_ = -1;
+  eng::RoutineHandle bossRoutine_;
+  eng::MaterialRef skybox_;  // the scene's sky material, when it has one
 };

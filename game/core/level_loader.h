@@ -1,9 +1,50 @@
 #pragma once
-// The persistent loading screen. So far only the flag that input and menus read.
+// The persistent loading screen through which every scene change goes: it covers the screen with
+// a random tip, banks the scene's coins, fades the sound out, loads the scene, then fades back in
+// and gives input and pausing back.
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+#include <string>
 
 class LevelLoader : public eng::Component {
  public:
+  static inline bool isInit = false;
+  static inline eng::Handle<LevelLoader> instance;
   // A scene change is under way.
   static inline bool isLoading = false;
+
+  int tipCount = 4;
+  eng::Handle<eng::Object> blocker;  // full-screen input blocker
+  eng::Handle<eng::Animator> anim;   // bool "toggle": the cover shows
+  eng::Handle<eng::Object> textDisplay;  // the "Tip" label
+  std::string targetLevel;
+  // The tip key last shown.
+  std::string tipKey;
+  // The master volume last applied.
+  float masterVolume = 1;
+
+  // Starts a change to the named scene. Not refused while another one runs: callers that can
+  // be pressed twice test `isLoading` first.
+  static void LoadLevel(const std::string& name);
+
+  eng::Routine FadeOut();
+  eng::Routine FadeIn();
+  void ChangeLevel();
+  void DisableRendering();
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void SetUp();
+  void OnSceneLoaded();
+  void StartLoad(const std::string& name);
+  void SetMasterVolume(float v);
+
+  eng::RoutineHandle fadeIn_;
+  int sceneLoads_ = 0;
 };

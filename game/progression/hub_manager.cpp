@@ -7,6 +7,11 @@
 
 TWK_COMPONENT(HubManager) {}
 
+[[maybe_unused]] static const bool kHubStatics = [] {
+  eng::RegisterStatic("HubManager", "respawnPoint", &HubManager::respawnPoint);
+  return true;
+}();
+
 int NPCBearData::nextBearId = 1;
 
 NPCBearData::NPCBearData(int goldTime_, int headItem_, int bodyItem_, int skin_)

@@ -2,6 +2,7 @@
 // The hub's manager. So far only the process-wide table of the 32 rescued bears, which the save
 // record and the gold counts index by row.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 #include <array>
 #include <string>
@@ -29,6 +30,11 @@ struct NPCBearData {
 
 class HubManager : public eng::Component {
  public:
+  static inline eng::Handle<HubManager> instance;
+  // Where the next hub visit places the player: "" the default, "1" to "4" a level's exit,
+  // "Hive", "Arcade", "Mission".
+  static inline std::string respawnPoint;
+
   static constexpr int BearCount = 32;
   static constexpr int BearsPerLevel = 8;
   // Row index = bear index of the save's lists; level L holds rows 8(L-1) to 8(L-1)+7.
@@ -36,4 +42,6 @@ class HubManager : public eng::Component {
 
   // The gold test for bear index i; false outside the table.
   static bool IsGoldBear(int bearIndex, int bestTime);
+
+  void Awake() override { instance = this; }
 };

@@ -1,0 +1,8 @@
+#include "game/bosses/boss.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(Boss) {
+  t.method("PauseBoss", &Boss::PauseBoss);
+  t.method("ResumeBoss", &Boss::ResumeBoss);
+}

@@ -1,0 +1,5 @@
+#include "game/cosmetics/cut_music.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(CutMusic) {}

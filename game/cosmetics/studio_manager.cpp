@@ -1,0 +1,5 @@
+#include "game/cosmetics/studio_manager.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(StudioManager) {}

@@ -1,0 +1,5 @@
+#include "game/enemies/enemy_base.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(EnemyBase) {}

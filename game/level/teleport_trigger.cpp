@@ -1,0 +1,5 @@
+#include "game/level/teleport_trigger.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(TeleportTrigger) { t.state("solid", &TeleportTrigger::solid); }

@@ -1,0 +1,5 @@
+#include "game/progression/arcade_manager.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(ArcadeManager) {}

@@ -1,0 +1,11 @@
+#pragma once
+// The arcade hall's manager. So far only its instance, whose object the advert screen pauses.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+class ArcadeManager : public eng::Component {
+ public:
+  static inline eng::Handle<ArcadeManager> instance;
+
+  void Awake() override { instance = this; }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The running daily mission's controller in its level. So far only the failure the game
+// manager hands over, recorded until the mission screens exist.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+class MissionController : public eng::Component {
+ public:
+  static inline eng::Handle<MissionController> instance;
+
+  bool success = false;
+  bool failed = false;
+
+  // Once the outcome is known further calls do nothing.
+  void FailMission() {
+    if (!success && !failed) failed = true;
+  }
+
+  void Awake() override { instance = this; }
+};

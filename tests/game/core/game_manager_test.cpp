@@ -1,0 +1,414 @@
+// The game manager: pause rules, the death and revive flow, the advert screen, the scene changes
+// and their targets, the level number, the frame-rate meter and the damage mix.
+#include "game/camera/camera_manager.h"
+#include "game/cinematics/cinematic_manager.h"
+#include "game/core/coins_manager.h"
+#include "game/core/settings_manager.h"
+#include "game/core/timer_manager.h"
+#include "game/level/teleport_trigger.h"
+#include "game/player/player_controller.h"
+#include "game/player/vehicle_controller.h"
+#include "game/progression/mission_controller.h"
+#include "game/ui/pause_menu_manager.h"
+#include "tests/game/core/game_scene.h"
+
+#include <functional>
+
+using twk::test::GameSceneTest;
+
+class GameManagerTest : public GameSceneTest {};
+
+TEST_F(GameManagerTest, CreationRunsTheStartUpAndMakesThePersistentObjects) {
+  Scene("hub");
+  GameManager& gm = Play("level_1");
+  EXPECT_TRUE(SaveManager::isInit);
+  EXPECT_TRUE(LevelLoader::isInit);
+  ASSERT_TRUE(LevelLoader::instance);
+  ASSERT_TRUE(AdsManager::instance);
+  EXPECT_EQ(GameManager::currentLevel, "level_1");
+  EXPECT_TRUE(gm.IsInLevel());
+  EXPECT_FALSE(gm.IsInHub());
+  EXPECT_NE(gm.GetSettingsManager(), nullptr);
+  EXPECT_EQ(gm.audioMix, "Normal");
+
+  // Both survive the next scene, and no second copy is made.
+  gm.GoToHub();
+  Seconds(3.2f);
+  EXPECT_EQ(rt->sceneName(), "hub");
+  EXPECT_TRUE(LevelLoader::instance);
+  EXPECT_EQ(rt->FindObjectsOfType<AdsManager>(true).size(), 1u);
+  EXPECT_EQ(rt->FindObjectsOfType<LevelLoader>(true).size(), 1u);
+  EXPECT_TRUE(GameManager::instance->IsInHub());
+}
+
+TEST_F(GameManagerTest, PauseIsRefusedByEachBarButResumingNeverIs) {
+  struct Case {
+    const char* bar;
+    std::function<void(GameManager&)> set;
+  };
+  const Case cases[] = {
+      {"canPause false", [](GameManager&) { GameManager::canPause = false; }},
+      {"cinematic", [](GameManager&) { CinematicManager::instance->isRunning = true; }},
+      {"studio", [](GameManager&) { StudioManager::isRunning = true; }},
+      {"loading", [](GameManager&) { LevelLoader::isLoading = true; }},
+      {"revive screen", [](GameManager& gm) { gm.reviveScreen = true; }},
+      {"display hidden", [](GameManager& gm) { gm.HidePlayerUI(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    ResetStatics();
+    GameManager& gm = Play("level_1");
+    c.set(gm);
+    gm.Pause();
+    EXPECT_FALSE(GameManager::pause);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  }
+
+  ResetStatics();
+  GameManager& gm = Play("level_1");
+  gm.Pause();
+  ASSERT_TRUE(GameManager::pause);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  GameManager::canPause = false;
+  CinematicManager::instance->isRunning = true;
+  gm.Pause();
+  EXPECT_FALSE(GameManager::pause);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
+  GameManager& gm = Play("level_1");
+  const std::string ui = "GameManager/Canvas/Player UI/";
+  gm.Pause();
+  EXPECT_TRUE(gm.pauseMenu->isOpen);
+  EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Main"));
+  EXPECT_FALSE(Active(ui + "Coins"));
+  EXPECT_FALSE(Active(ui + "Inputs"));
+  EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(0.0f));
+  EXPECT_TRUE(Active("Main Camera/Pause Particles"));
+  EXPECT_EQ(gm.audioMix, "Underwater");
+
+  gm.Pause();
+  EXPECT_FALSE(gm.pauseMenu->isOpen);
+  EXPECT_TRUE(Active(ui + "Coins"));
+  EXPECT_TRUE(Active(ui + "Inputs"));
+  EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(1.0f));
+  EXPECT_FALSE(Active("Main Camera/Pause Particles"));
+  EXPECT_EQ(gm.audioMix, "Normal");
+
+  // Resuming under water keeps the muffled mix.
+  gm.ShowWaterFilter(true);
+  gm.Pause();
+  gm.Pause();
+  EXPECT_EQ(gm.audioMix, "Underwater");
+}
+
+TEST_F(GameManagerTest, WhileDrivingPauseSwitchesTheVehicleControlsOfTheSteeringMode) {
+  GameManager& gm = Play("level_1");
+  PlayerController::instance->inVehicle = true;
+  const std::string ui = "GameManager/Canvas/Player UI/";
+  for (bool gyro : {false, true}) {
+    SCOPED_TRACE(gyro);
+    VehicleController::gyroControls = gyro;
+    const std::string shown = ui + (gyro ? "Vehicle Inputs Gyro" : "Vehicle Inputs");
+    Path(shown)->SetActive(true);
+    gm.Pause();
+    EXPECT_FALSE(Active(shown));
+    EXPECT_TRUE(Active(ui + "Inputs"));
+    gm.Pause();
+    EXPECT_TRUE(Active(shown));
+  }
+  VehicleController::gyroControls = false;
+}
+
+TEST_F(GameManagerTest, ThePausePressOnlyPausesAndIsIgnoredWhileRemappingControls) {
+  GameManager& gm = Play("level_1");
+  TWKInput::pause = true;
+  gm.GetSettingsManager()->controlMapperOpened = true;
+  Frames(1);
+  EXPECT_FALSE(GameManager::pause);
+
+  gm.GetSettingsManager()->controlMapperOpened = false;
+  Frames(1);
+  EXPECT_TRUE(GameManager::pause);
+  // A press while paused does not resume.
+  Frames(1);
+  EXPECT_TRUE(GameManager::pause);
+  TWKInput::pause = false;
+  // The pause menu's cancel resumes.
+  gm.pauseMenu->HandleCancelButton();
+  EXPECT_FALSE(GameManager::pause);
+}
+
+TEST_F(GameManagerTest, PauseIsRefusedUntilTheFadeInHasFinished) {
+  Scene("level_1");
+  Start(true);
+  rt->LoadSceneNow("level_1");
+  GameManager& gm = *GameManager::instance;
+  Seconds(1.2f);  // input is back, pausing not yet
+  EXPECT_FALSE(LevelLoader::isLoading);
+  gm.Pause();
+  EXPECT_FALSE(GameManager::pause);
+  Seconds(0.4f);
+  gm.Pause();
+  EXPECT_TRUE(GameManager::pause);
+}
+
+TEST_F(GameManagerTest, DeathStartsTheEndlessShotAndOpensTheGameOverScreen) {
+  Scene("level_1", R"({"name": "Teleport", "components": [{"type": "TeleportTrigger"}]})");
+  GameManager& gm = Play("level_1");
+  TimerManager::instance->timerStarted = true;
+  eng::Time::setTimeScale(0.5f);
+  HealthManager::instance->Death();
+
+  EXPECT_TRUE(HealthManager::IsPlayerDead());
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(CameraManager::instance->deathCamEnabled);
+  CinematicManager& cm = *CinematicManager::instance;
+  EXPECT_TRUE(cm.isRunning);
+  EXPECT_EQ(cm.currentCinematic.cameraMode, CameraController::CameraMode::Wait);
+  EXPECT_EQ(cm.currentCinematic.duration, 99999.0f);
+  EXPECT_EQ(cm.currentCinematic.pitch, 100);
+  EXPECT_TRUE(cm.currentCinematic.text.empty());
+  EXPECT_FALSE(TimerManager::instance->timerStarted);
+  EXPECT_TRUE(Path("Teleport")->GetComponent<TeleportTrigger>()->solid);
+  EXPECT_TRUE(Active("GameManager/Canvas/Game Over"));
+
+  // The endless shot holds pausing; a second death is ignored.
+  gm.Pause();
+  EXPECT_FALSE(GameManager::pause);
+  HealthManager::instance->Death();
+  EXPECT_TRUE(HealthManager::IsPlayerDead());
+}
+
+TEST_F(GameManagerTest, ADeathDuringThisLevelsMissionHandsOverToTheMission) {
+  Scene("level_1", R"({"name": "Mission", "components": [{"type": "MissionController"}]})");
+  MissionManager::currentMission = 0;
+  ASSERT_EQ(MissionManager::missions[0].targetLevel, 1);
+  Play("level_1");
+  ASSERT_TRUE(MissionManager::IsMissionValid());
+  HealthManager::instance->Death();
+  EXPECT_FALSE(Active("GameManager/Canvas/Game Over"));
+  EXPECT_TRUE(MissionController::instance->failed);
+}
+
+TEST_F(GameManagerTest, ReviveFreezesTimeUntilTheScreenClosesAndThenPausingWorksAgain) {
+  GameManager& gm = Play("level_1");
+  HealthManager::instance->Death();
+  HealthManager::instance->Revive();
+  EXPECT_FALSE(HealthManager::IsPlayerDead());
+  EXPECT_EQ(HealthManager::instance->health, 3);
+  EXPECT_FALSE(Active("GameManager/Canvas/Game Over"));
+  EXPECT_TRUE(Active("GameManager/Canvas/Revive"));
+  EXPECT_FALSE(CinematicManager::instance->isRunning);
+  EXPECT_FALSE(CameraManager::instance->deathCamEnabled);
+  EXPECT_TRUE(gm.reviveScreen);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  Frames(3);
+  EXPECT_TRUE(gm.reviveScreen);
+  gm.Pause();
+  EXPECT_FALSE(GameManager::pause);
+
+  gm.EndReviveScreen();
+  EXPECT_FALSE(gm.reviveScreen);
+  EXPECT_FALSE(Active("GameManager/Canvas/Revive"));
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  gm.Pause();
+  EXPECT_TRUE(GameManager::pause);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameManagerTest, ReviveIsRefusedInTheHubAndDeathInTheArcadeRefillsTheHearts) {
+  Scene("hub", R"({"name": "Hub", "components": [{"type": "HubManager"}]})");
+  Play("hub");
+  HealthManager::instance->Death();
+  HealthManager::instance->Revive();
+  EXPECT_TRUE(HealthManager::IsPlayerDead());
+  EXPECT_FALSE(GameManager::instance->reviveScreen);
+
+  ResetStatics();
+  Play("arcade");
+  HealthManager& hearts = *HealthManager::instance;
+  hearts.health = 1;
+  hearts.DecreaseHealth();
+  EXPECT_FALSE(HealthManager::IsPlayerDead());
+  EXPECT_EQ(hearts.health, 3);
+  EXPECT_FALSE(Active("GameManager/Canvas/Game Over"));
+}
+
+TEST_F(GameManagerTest, TheAdvertScreenFreezesTimeAndPausesTheHubManager) {
+  Scene("hub", R"({"name": "Hub", "components": [{"type": "HubManager"}]})");
+  GameManager& gm = Play("hub");
+  gm.ConfirmRewardedAd("100coins");
+  EXPECT_EQ(gm.adReward, "100coins");
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(Active("GameManager/Canvas/Ad Screen"));
+  EXPECT_FALSE(Active("Hub"));
+
+  gm.CancelRewardedAd();
+  EXPECT_TRUE(gm.adReward.empty());
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(Active("GameManager/Canvas/Ad Screen"));
+  EXPECT_TRUE(Active("Hub"));
+
+  gm.ConfirmRewardedAd("6hp");
+  gm.LaunchRewardedAd();
+  EXPECT_EQ(gm.adReward, "6hp");
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(Active("Hub"));
+}
+
+TEST_F(GameManagerTest, GoToHubSetsTheRespawnPointOfTheSceneItLeaves) {
+  struct Case {
+    const char* scene;
+    int mission;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"hub", -1, ""},         {"level_2", -1, "2"}, {"level_4", -1, "4"},    {"hive", -1, "Hive"},
+      {"arcade", -1, "Arcade"}, {"level_1", 0, "Mission"}, {"level_2", 0, "2"},  // mission 0 is in level 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " mission " + std::to_string(c.mission));
+    ResetStatics();
+    HubManager::respawnPoint = "stale";
+    Play(c.scene);
+    MissionManager::currentMission = c.mission;
+    GameManager::instance->GoToHub();
+    EXPECT_EQ(HubManager::respawnPoint, c.target);
+    EXPECT_TRUE(LevelLoader::isLoading);
+    Seconds(1.7f);
+    EXPECT_EQ(rt->sceneName(), "hub");
+  }
+}
+
+TEST_F(GameManagerTest, SceneChangesAreRefusedWhileLoading) {
+  GameManager& gm = Play("level_2");
+  gm.GoToHub();
+  HubManager::respawnPoint = "kept";
+  gm.GoToHub();
+  gm.RestartLevel();
+  EXPECT_EQ(HubManager::respawnPoint, "kept");
+  EXPECT_FALSE(GameManager::levelRestarted);
+}
+
+TEST_F(GameManagerTest, RestartReloadsTheSceneAndMarksIt) {
+  GameManager& gm = Play("level_3");
+  eng::Object* before = Path("GameManager");
+  gm.RestartLevel();
+  EXPECT_TRUE(GameManager::levelRestarted);
+  Seconds(1.7f);
+  EXPECT_EQ(rt->sceneName(), "level_3");
+  EXPECT_NE(Path("GameManager"), before);
+
+  // In the hub the respawn point is cleared too.
+  ResetStatics();
+  HubManager::respawnPoint = "3";
+  Play("hub");
+  GameManager::instance->RestartLevel();
+  EXPECT_EQ(HubManager::respawnPoint, "");
+}
+
+TEST_F(GameManagerTest, RespawnAtCheckpointOnlyInTheHiveWithItsManager) {
+  Play("level_1");
+  GameManager::instance->RespawnAtCheckpoint();
+  EXPECT_FALSE(LevelLoader::isLoading);
+
+  ResetStatics();
+  Scene("hive", R"({"name": "Hive", "components": [{"type": "HiveManager", "currentCheckpoint": 3}]})");
+  Play("hive");
+  TimerManager::instance->timer = 42.5f;
+  GameManager::instance->RespawnAtCheckpoint();
+  EXPECT_EQ(HiveManager::targetRespawnCheckpoint, 3);
+  EXPECT_EQ(TimerManager::respawnCheckpointTime, 42.5f);
+  EXPECT_TRUE(LevelLoader::isLoading);
+}
+
+TEST_F(GameManagerTest, TheLevelNumberIsTheSceneNamesLastDigit) {
+  const std::pair<const char*, int> cases[] = {
+      {"level_1", 1}, {"level_3", 3}, {"level_4", 4}, {"hub", 0}, {"hive", 0},
+      {"arcade", 0},  {"credits", 0}, {"", 0},        {"x9", 9},
+  };
+  for (auto [name, n] : cases) {
+    GameManager::currentLevel = name;
+    EXPECT_EQ(GameManager::GetLevelSuffix(), n) << name;
+  }
+}
+
+TEST_F(GameManagerTest, PerLevelCountsOutsideTheLevelsAreZero) {
+  SaveGame& slot = SaveManager::GetCurrentSave();
+  for (std::size_t i = 0; i < slot.savedBears.size(); ++i) slot.savedBears[i] = true;
+  GameManager::currentLevel = "level_2";
+  EXPECT_EQ(GameManager::GetSavedBearCountInCurrentLevel(), 8);
+  for (const char* name : {"hub", "hive", "arcade", "credits"}) {
+    GameManager::currentLevel = name;
+    EXPECT_EQ(GameManager::GetSavedBearCountInCurrentLevel(), 0) << name;
+  }
+}
+
+TEST_F(GameManagerTest, TheFrameRateMeterSettlesOnTheTrueRate) {
+  GameManager& gm = Play("level_1");
+  Seconds(3);
+  EXPECT_EQ(gm.fps, 60);
+  EXPECT_EQ(gm.fpsText, "60 FPS");
+  Seconds(5);
+  EXPECT_EQ(gm.fps, 60);
+
+  // Game time drives the samples: while paused the meter holds.
+  Frames(120, 1.0f / 30.0f);
+  EXPECT_NEAR(gm.fps, 30, 1);
+  gm.Pause();
+  Frames(120, 1.0f / 60.0f);
+  EXPECT_NEAR(gm.fps, 30, 1);
+}
+
+TEST_F(GameManagerTest, AHitReturnsToTheMixThatFitsTheCamera) {
+  GameManager& gm = Play("level_1");
+  for (bool underwater : {false, true}) {
+    SCOPED_TRACE(underwater);
+    gm.ShowWaterFilter(underwater);
+    gm.StartRoutine("DamageSFX");
+    EXPECT_EQ(gm.audioMix, "Underwater");
+    Seconds(0.3f);
+    EXPECT_EQ(gm.audioMix, underwater ? "Underwater" : "Normal");
+    EXPECT_EQ(gm.audioMixSeconds, 3.0f);
+  }
+  // The filter follows the camera; a repeated state changes nothing.
+  EXPECT_TRUE(Active("GameManager/Canvas/Underwater Filter"));
+  gm.ShowWaterFilter(false);
+  EXPECT_FALSE(Active("GameManager/Canvas/Underwater Filter"));
+  EXPECT_EQ(gm.audioMixSeconds, 0.1f);
+}
+
+TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) {
+  GameManager& gm = Play("level_1");
+  gm.ShowBossName("boss_guardian", 1);
+  EXPECT_FALSE(Active("GameManager/Canvas/Boss Text"));
+  Seconds(1.1f);
+  EXPECT_TRUE(Active("GameManager/Canvas/Boss Text"));
+  gm.Pause();  // the waits count game time
+  Seconds(5);
+  EXPECT_TRUE(Active("GameManager/Canvas/Boss Text"));
+  gm.Pause();
+  Seconds(3.5f);
+  EXPECT_FALSE(Active("GameManager/Canvas/Boss Text"));
+}
+
+TEST_F(GameManagerTest, TheHubSwapsThePauseMenusHubButtonAndLevelsKeepIt) {
+  Play("level_1");
+  EXPECT_FALSE(GameManager::instance->pauseMenu->titleScreenButton);
+  ResetStatics();
+  Play("hub");
+  EXPECT_TRUE(GameManager::instance->pauseMenu->titleScreenButton);
+}
+
+TEST_F(GameManagerTest, TheRestartButtonIsBarredOnTheLastMissionLife) {
+  for (int lives : {1, 2}) {
+    SCOPED_TRACE(lives);
+    ResetStatics();
+    MissionManager::currentMission = 0;
+    SaveManager::GetCurrentSave().missionLife = lives;
+    Play("level_1");
+    EXPECT_EQ(GameManager::instance->restartInteractable, lives > 1);
+  }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A headless game over a temporary assets folder: the real templates and animation controllers,
+// a build list, and gameplay scenes that each hold the "GameManager" template plus the objects
+// a test asks for. Every process-wide flag is reset first.
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "game/core/ads_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/health_manager.h"
+#include "game/core/level_loader.h"
+#include "game/core/save_manager.h"
+#include "game/core/twk_input.h"
+#include "game/cosmetics/studio_manager.h"
+#include "game/progression/hive_manager.h"
+#include "game/progression/hub_manager.h"
+#include "game/progression/mission_manager.h"
+#include "support/fixture.h"
+
+#include <filesystem>
+#include <string>
+
+namespace twk::test {
+
+class GameSceneTest : public RuntimeTest {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
+    for (const char* dir : {"templates", "anim", "Languages", "sounds", "audio"})
+      if (fs::exists(real / dir)) fs::copy(real / dir, assets.path() / dir, fs::copy_options::recursive);
+    assets.Write("project.json",
+                 R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
+                 R"( "hive", "arcade", "credits"], "layers": {"5": "UI"}})");
+    assets.Write("scenes/save_select.json", R"({"objects": []})");
+    ResetStatics();
+  }
+
+  void TearDown() override {
+    RuntimeTest::TearDown();
+    ResetStatics();
+  }
+
+  static void ResetStatics() {
+    GameManager::pause = false;
+    GameManager::canPause = true;
+    GameManager::levelRestarted = false;
+    GameManager::fastRestart = false;
+    GameManager::sfxVolume = 0;
+    GameManager::currentLevel = "hub";
+    LevelLoader::isInit = false;
+    LevelLoader::isLoading = false;
+    AdsManager::coinsDoubled = false;
+    AdsManager::firstReviveUsed = false;
+    HubManager::respawnPoint.clear();
+    HiveManager::targetRespawnCheckpoint = 0;
+    MissionManager::currentMission = -1;
+    HealthManager::doubleLife = false;
+    StudioManager::isRunning = false;
+    TWKInput::pause = false;
+    SaveManager::Reset();
+  }
+
+  // A gameplay scene: the game manager, a camera rig, the cinematic player, the player and the
+  // scene's managers, plus `extra` objects (a JSON list body).
+  void Scene(const std::string& name, const std::string& extra = "") {
+    std::string objects =
+        R"({"template": "GameManager"},
+           {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraController"}, {"type": "CameraManager"}],
+            "children": [{"name": "Pause Particles", "active": false}]},
+           {"name": "Cinematic Manager", "components": [{"type": "CinematicManager"}]},
+           {"name": "Player", "components": [{"type": "PlayerController"}]},
+           {"name": "Managers", "components": [{"type": "HealthManager"}, {"type": "CoinsManager"}, {"type": "TimerManager"}]})";
+    if (!extra.empty()) objects += "," + extra;
+    assets.Write("scenes/" + name + ".json", R"({"objects": [)" + objects + "]}");
+  }
+
+  // Starts the runtime in the scene and runs until the loading screen has faded in.
+  GameManager& Play(const std::string& name) {
+    if (!std::filesystem::exists(assets.path() / "scenes" / (name + ".json"))) Scene(name);
+    Start(true);
+    rt->LoadSceneNow(name);
+    Seconds(1.6f);
+    return *GameManager::instance;
+  }
+
+  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f), kDt); }
+
+  eng::Object* Path(const std::string& p) const { return rt->FindPath(p); }
+  bool Active(const std::string& p) const {
+    eng::Object* o = Path(p);
+    return o && o->activeInHierarchy();
+  }
+};
+
+}  // namespace twk::test

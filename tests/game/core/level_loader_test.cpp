@@ -1,0 +1,168 @@
+// The loading screen: the timings of a change, coin banking, the title scene, tips, a change
+// asked for while the screen fades in, and a scene that cannot be loaded.
+#include "engine/anim/animator.h"
+#include "game/core/coins_manager.h"
+#include "engine/platform/files.h"
+#include "tests/game/core/game_scene.h"
+
+#include <optional>
+#include <set>
+
+using twk::test::GameSceneTest;
+using twk::test::LogCapture;
+
+class LevelLoaderTest : public GameSceneTest {
+ protected:
+  struct Sample {
+    double t;
+    float volume;
+    bool loading, canPause;
+    std::string scene;
+  };
+  // Runs `seconds` of frames after the call, sampling after each frame.
+  std::vector<Sample> Run(float seconds) {
+    std::vector<Sample> out;
+    const int n = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 1; i <= n; ++i) {
+      Frames(1, kDt);
+      out.push_back({i * kDt, LevelLoader::instance->masterVolume, LevelLoader::isLoading, GameManager::canPause,
+                     rt->sceneName()});
+    }
+    return out;
+  }
+  static std::optional<double> FirstTime(const std::vector<Sample>& s, const std::function<bool(const Sample&)>& p) {
+    for (const Sample& x : s)
+      if (p(x)) return x.t;
+    return std::nullopt;
+  }
+};
+
+TEST_F(LevelLoaderTest, AChangeCoversHalfASecondRampsTheSoundForASecondThenGivesInputAndPausingBack) {
+  Scene("hub");
+  Play("level_1");
+  ASSERT_FALSE(LevelLoader::isLoading);
+  ASSERT_FALSE(LevelLoader::instance->object().activeSelf());
+
+  LevelLoader::LoadLevel("hub");
+  LevelLoader& loader = *LevelLoader::instance;
+  EXPECT_TRUE(loader.object().activeSelf());
+  EXPECT_TRUE(LevelLoader::isLoading);
+  EXPECT_FALSE(GameManager::canPause);
+  EXPECT_TRUE(Active("Level Loader/Blocker"));
+  EXPECT_TRUE(loader.anim->GetBool("toggle"));
+  EXPECT_EQ(loader.targetLevel, "hub");
+
+  const auto s = Run(4.0f);
+  for (const Sample& x : s) {
+    if (x.t < 0.5 - 1e-6) {
+      EXPECT_EQ(x.volume, 1.0f) << x.t;
+    }
+  }
+  const auto half = FirstTime(s, [](const Sample& x) { return x.t >= 1.0 - 1e-6; });
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(s[static_cast<std::size_t>(*half / kDt + 0.5) - 1].volume, 0.5f, 2.5f * kDt);
+
+  const auto loaded = FirstTime(s, [](const Sample& x) { return x.scene == "hub"; });
+  ASSERT_TRUE(loaded);
+  EXPECT_NEAR(*loaded, 1.5, 3 * kDt);
+  const auto inputBack = FirstTime(s, [](const Sample& x) { return !x.loading; });
+  const auto pauseBack = FirstTime(s, [](const Sample& x) { return x.canPause; });
+  ASSERT_TRUE(inputBack && pauseBack);
+  EXPECT_NEAR(*inputBack - *loaded, 1.0, 2 * kDt);
+  EXPECT_NEAR(*pauseBack - *inputBack, 0.5, 2 * kDt);
+  // The new scene's first frame set the volume back; the screen is hidden again.
+  EXPECT_EQ(loader.masterVolume, 1.0f);
+  EXPECT_FALSE(loader.object().activeSelf());
+  EXPECT_FALSE(Active("Level Loader/Blocker"));
+  EXPECT_FALSE(loader.anim->GetBool("toggle"));
+}
+
+TEST_F(LevelLoaderTest, TheWaitsCountGameTimeSoAFrozenSceneStallsTheChange) {
+  Scene("hub");
+  Play("level_1");
+  eng::Time::setTimeScale(0);
+  LevelLoader::LoadLevel("hub");
+  Seconds(3);
+  EXPECT_EQ(rt->sceneName(), "level_1");
+  EXPECT_EQ(LevelLoader::instance->masterVolume, 1.0f);
+  eng::Time::setTimeScale(1);
+  Seconds(1.7f);
+  EXPECT_EQ(rt->sceneName(), "hub");
+}
+
+TEST_F(LevelLoaderTest, TheTitleSceneHidesTheScreenAtOnceAndLeavesTheSoundDown) {
+  Play("level_1");
+  GameManager::instance->GoToTitleScreen();
+  Seconds(1.55f);
+  ASSERT_EQ(rt->sceneName(), "save_select");
+  Frames(1);
+  EXPECT_FALSE(LevelLoader::isLoading);
+  EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
+  EXPECT_EQ(LevelLoader::instance->masterVolume, 0.0f);
+}
+
+TEST_F(LevelLoaderTest, LeavingBanksTheScenesCoinsOnceDoubledAfterTheReward) {
+  Scene("hub");
+  for (bool doubled : {false, true}) {
+    SCOPED_TRACE(doubled);
+    ResetStatics();
+    std::filesystem::remove(SaveManager::FilePath());
+    Play("level_1");
+    SaveManager::GetCurrentSave().coins = 100;
+    CoinsManager::Instance()->_currentCoinCount = 12;
+    AdsManager::coinsDoubled = doubled;
+    LevelLoader::LoadLevel("hub");
+    const int expected = 100 + (doubled ? 24 : 12);
+    EXPECT_EQ(SaveManager::GetCurrentSave().coins, expected);
+    EXPECT_EQ(CoinsManager::Instance()->_currentCoinCount, 0);
+    EXPECT_FALSE(AdsManager::coinsDoubled);
+    EXPECT_TRUE(eng::FileExists(SaveManager::FilePath()));
+    Seconds(1.7f);
+    ASSERT_EQ(rt->sceneName(), "hub");
+    EXPECT_EQ(SaveManager::GetCurrentSave().coins, expected);
+  }
+}
+
+TEST_F(LevelLoaderTest, TheTipIsOneOfTheTipKeys) {
+  Scene("hub");
+  Play("level_1");
+  std::set<std::string> seen;
+  for (int i = 0; i < 64; ++i) {
+    LevelLoader::LoadLevel("hub");
+    seen.insert(LevelLoader::instance->tipKey);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"loading_1", "loading_2", "loading_3", "loading_4"}));
+}
+
+TEST_F(LevelLoaderTest, AChangeAskedForWhileTheScreenFadesInStillHappens) {
+  Scene("hub");
+  Scene("level_2");
+  Start(true);
+  rt->LoadSceneNow("level_2");
+  Seconds(1.2f);  // input is back, the screen still shows for 0.3 s
+  ASSERT_FALSE(LevelLoader::isLoading);
+  ASSERT_TRUE(LevelLoader::instance->object().activeSelf());
+  GameManager::instance->GoToHub();
+  Seconds(0.5f);  // past the moment the fade-in would have hidden the screen
+  EXPECT_TRUE(LevelLoader::isLoading);
+  Seconds(1.2f);
+  EXPECT_EQ(rt->sceneName(), "hub");
+  EXPECT_EQ(HubManager::respawnPoint, "2");
+  Seconds(1.6f);
+  EXPECT_FALSE(LevelLoader::isLoading);
+  EXPECT_TRUE(GameManager::canPause);
+}
+
+TEST_F(LevelLoaderTest, AMissingSceneLogsAndGivesTheRunningSceneBack) {
+  Play("level_1");
+  LogCapture log;
+  LevelLoader::LoadLevel("level_9");
+  Seconds(1.6f);
+  EXPECT_TRUE(log.Contains("level_9"));
+  EXPECT_EQ(rt->sceneName(), "level_1");
+  Seconds(1.6f);
+  EXPECT_FALSE(LevelLoader::isLoading);
+  EXPECT_TRUE(GameManager::canPause);
+  EXPECT_EQ(LevelLoader::instance->masterVolume, 1.0f);
+  EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
+}
