@@ -1,0 +1,165 @@
+// Query throughput against a 2,000-collider level, and motor steps per second against Bullet's own
+// kinematic character controller on the same greybox course (used here only as a yardstick).
+#include "engine/core/runtime.h"
+#include "engine/math/random.h"
+#include "engine/motor/motor.h"
+#include "engine/physics/bullet_util.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/world.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace eng;
+
+namespace {
+
+struct Walker : Component, MotorController {
+  CharacterMotor* motor = nullptr;
+  Vec3 wish{0.0f};
+  float y = 0;
+  void UpdateVelocity(Vec3& v, float dt) override {
+    y = motor->IsStableOnGround() ? 0 : y - 25 * dt;
+    v = wish + Vec3(0, y, 0);
+  }
+};
+
+// Greybox course boxes: ground, steps, a ramp and walls.
+struct Box {
+  Vec3 c, size;
+  Quat r;
+};
+std::vector<Box> Course() {
+  std::vector<Box> out{{Vec3(0, -0.5f, 0), Vec3(200, 1, 200), kQuatIdentity}};
+  for (int i = 0; i < 10; ++i) out.push_back({Vec3(10 + i * 3.0f, 0.15f, 0), Vec3(1.5f, 0.3f, 40), kQuatIdentity});
+  out.push_back({Vec3(-15, 1, 0), Vec3(10, 1, 40), Euler(0, 0, 15)});
+  for (int i = 0; i < 10; ++i) out.push_back({Vec3(-40 + i * 8.0f, 1.5f, 22), Vec3(4, 3, 1), kQuatIdentity});
+  return out;
+}
+
+std::unique_ptr<Runtime> MakeRuntime() {
+  RuntimeOptions o;
+  o.headless = true;
+  return std::make_unique<Runtime>(o);
+}
+
+Object* MakeBox(Runtime& rt, const Vec3& c, const Vec3& size, const Quat& r = kQuatIdentity) {
+  Object* o = rt.CreateObject("box");
+  o->SetActive(false);
+  o->transform().SetPositionAndRotation(c, r);
+  o->AddComponent<BoxCollider>()->size = size;
+  o->SetActive(true);
+  return o;
+}
+
+void Level(Runtime& rt) {
+  Random::Seed(7);
+  for (int i = 0; i < 2000; ++i)
+    MakeBox(rt, Vec3(Random::Range(-100.0f, 100.0f), Random::Range(0.0f, 20.0f), Random::Range(-100.0f, 100.0f)),
+            Vec3(Random::Range(0.5f, 3.0f)));
+  Physics::SyncTransforms();
+}
+
+void BM_Raycast(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  Level(*rt);
+  int i = 0;
+  for (auto _ : state) {
+    RaycastHit hit;
+    const float a = static_cast<float>(i++ % 360);
+    benchmark::DoNotOptimize(Physics::Raycast(Vec3(0, 10, 0), Euler(0, a, 0) * Vec3(0, -0.2f, 1), hit, 150));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raycast);
+
+void BM_SphereCast(benchmark::State& state) {
+  auto rt = MakeRuntime();
+  Level(*rt);
+  int i = 0;
+  for (auto _ : state) {
+    RaycastHit hit;
+    const float a = static_cast<float>(i++ % 360);
+    benchmark::DoNotOptimize(Physics::SphereCast(Vec3(0, 10, 0), 0.5f, Euler(0, a, 0) * Vec3(0, -0.2f, 1), hit, 150));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SphereCast);
+
+// Ours and Bullet's controller on the same course, same number of characters, same steps.
+void BM_MotorVersusBulletController(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  constexpr int kSteps = 50;
+  auto rt = MakeRuntime();
+  for (const Box& b : Course()) MakeBox(*rt, b.c, b.size, b.r);
+  for (int i = 0; i < n; ++i) {
+    Object* o = rt->CreateObject("c");
+    o->SetActive(false);
+    o->transform().setPosition(Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f));
+    o->AddComponent<CapsuleCollider>();
+    auto* m = o->AddComponent<CharacterMotor>();
+    auto* w = o->AddComponent<Walker>();
+    w->motor = m;
+    w->wish = Vec3(4, 0, 1);
+    m->setController(w);
+    o->SetActive(true);
+  }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btGhostPairCallback ghostCb;
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCb);
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -25, 0));
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  for (const Box& b : Course()) {
+    shapes.push_back(std::make_unique<btBoxShape>(ToBt(b.size * 0.5f)));
+    statics.push_back(std::make_unique<btCollisionObject>());
+    statics.back()->setCollisionShape(shapes.back().get());
+    statics.back()->setWorldTransform(ToBt(b.c, b.r));
+    world.addCollisionObject(statics.back().get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  btCapsuleShape capsule(0.5f, 1.0f);
+  std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
+  std::vector<std::unique_ptr<btKinematicCharacterController>> peers;
+  for (int i = 0; i < n; ++i) {
+    ghosts.push_back(std::make_unique<btPairCachingGhostObject>());
+    ghosts.back()->setWorldTransform(ToBt(Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f), kQuatIdentity));
+    ghosts.back()->setCollisionShape(&capsule);
+    ghosts.back()->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+    world.addCollisionObject(ghosts.back().get(), btBroadphaseProxy::CharacterFilter,
+                             btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+    peers.push_back(std::make_unique<btKinematicCharacterController>(ghosts.back().get(), &capsule, 0.3f));
+    peers.back()->setWalkDirection(btVector3(4 * 0.02f, 0, 1 * 0.02f));
+    world.addAction(peers.back().get());
+  }
+
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int s = 0; s < kSteps; ++s) rt->Tick(0.02f);
+    auto t1 = std::chrono::steady_clock::now();
+    for (int s = 0; s < kSteps; ++s) world.stepSimulation(0.02f, 0, 0.02f);
+    auto t2 = std::chrono::steady_clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    theirs += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double steps = static_cast<double>(state.iterations()) * kSteps * n;
+  state.counters["motor_steps_per_s"] = steps / ours;
+  state.counters["bullet_kcc_steps_per_s"] = steps / theirs;
+  state.counters["ratio_ours_to_bullet"] = theirs / ours;  // > 1: ours is faster
+  for (auto& p : peers) world.removeAction(p.get());
+  for (auto& g : ghosts) world.removeCollisionObject(g.get());
+  for (auto& s : statics) world.removeCollisionObject(s.get());
+}
+BENCHMARK(BM_MotorVersusBulletController)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
