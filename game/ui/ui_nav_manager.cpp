@@ -131,7 +131,16 @@ void UINavManager::Update() {
     if (eng::Object* c = cursor.get()) {
       const float t = std::clamp(eng::Time::unscaledDeltaTime() * 20.0f, 0.0f, 0.8f);
       const eng::Vec3 p = c->transform().position();
-      c->transform().setPosition(p + (eng::Vec3(targetPos, 0.0f) - p) * t);
+      const eng::Vec3 step = (eng::Vec3(targetPos, p.z) - p) * t;
+      eng::RectTransform* r = c->GetComponent<eng::RectTransform>();
+      const eng::Transform* parent = c->transform().parent();
+      if (r && parent) {
+        // The layout places a rectangle from its anchored position: move that, in the parent's units.
+        const eng::Vec3 local = parent->InverseTransformVector(step);
+        r->SetAnchoredPosition(r->anchoredPosition + eng::Vec2(local.x, local.y));
+      } else {
+        c->transform().setPosition(p + step);
+      }
     }
   MeasureSelection();
 }

@@ -17,7 +17,7 @@ class NavigationTest : public twk::test::GameUITest {
  protected:
   void StartNav() {
     StartUI();
-    cursor = rt->CreateObject("Cursor", canvasObj);
+    cursor = &Rect(canvasObj, "Cursor", 0, 0, 48, 48)->object();
     nav = gm->object().AddComponent<UINavManager>();
     nav->cursor = cursor;
     a = MakeButton("A", -200, 0);
@@ -145,6 +145,15 @@ TEST_F(NavigationTest, CursorGlidesToTheBottomRightCornerOnUnscaledTime) {
   EXPECT_NEAR(cursor->transform().position().x, 890.0f, 1e-2f);
   EXPECT_NEAR(cursor->transform().position().y, 340.0f, 1e-2f);
   Time::setTimeScale(1);
+
+  // On a larger screen the canvas is scaled: the cursor still ends on the corner in pixels.
+  Screen::SetResolution(2560, 1440, false);
+  Frames(2);
+  Frames(60);
+  EXPECT_NEAR(cursor->transform().position().x, 1780.0f, 1e-1f);
+  EXPECT_NEAR(cursor->transform().position().y, 680.0f, 1e-1f);
+  Screen::SetResolution(1280, 720, false);
+  Frames(60);
 
   // The widget moves: the target follows.
   b->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(0, 100));

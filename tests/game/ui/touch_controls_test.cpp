@@ -3,6 +3,7 @@
 // automatic scrolling of pad-selected rows.
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
+#include "engine/platform/resources.h"
 #include "engine/ui/widgets.h"
 #include "game/ui/auto_scroll_rect.h"
 #include "game/ui/camera_drag_input.h"
@@ -293,6 +294,82 @@ TEST_F(TouchControlsTest, AutoScrollKeepsTheSelectedRowInView) {
   Frames(5);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.0f);
   EXPECT_EQ(autoScroll->lastSelected.get(), rows[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped controls, driven through the interface's pointer events as a finger would.
+class ShippedTouchControlsTest : public twk::test::GameUITest {
+ protected:
+  void SetUp() override {
+    GameUITest::SetUp();
+    eng::Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
+  }
+  void Finger(const std::string& phase, float x, float y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pointer;
+    e.frame = rt->frameCount();
+    e.name = phase;
+    e.x = x;
+    e.y = y;
+    rt->inputScript().Add(e);
+  }
+};
+
+TEST_F(ShippedTouchControlsTest, StickAndButtonsThroughPointerEvents) {
+  StartUI();
+  Object* player = rt->FindPath("GameManager/Player UI");
+  ASSERT_TRUE(player);
+  player->SetParent(canvasObj, false);
+  player->AddComponent<RectTransform>()->SetAnchors(Vec2(0.0f), Vec2(1.0f));
+  player->GetComponent<RectTransform>()->SetSizeDelta(Vec2(0.0f));
+  // The drag area lies behind the controls (an earlier sibling), or it takes their touches.
+  ASSERT_TRUE(rt->Instantiate("Camera Drag", player));
+  ASSERT_TRUE(rt->Instantiate("Touch Controls", player));
+  Frames(2);
+  Joystick* stick = rt->FindObjectOfType<Joystick>();
+  ASSERT_TRUE(stick);
+  EXPECT_FLOAT_EQ(stick->anchoredStickSize, 120.0f);
+
+  Finger("down", 300, 300);
+  Frames(1);
+  EXPECT_TRUE(Joystick::movingStick);
+  Finger("drag", 300, 540);  // twice the radius up
+  Frames(1);
+  EXPECT_NEAR(TWKInput::rawMoveInput.y, 1.0f, 1e-5f);
+  Finger("up", 300, 540);
+  Frames(1);
+  EXPECT_FALSE(Joystick::movingStick);
+  EXPECT_EQ(TWKInput::rawMoveInput, Vec2(0.0f));
+
+  // The jump button, 160 in from the bottom-right corner.
+  Finger("down", 1280 - 160, 160);
+  Frames(2);
+  EXPECT_TRUE(TWKInput::jump());
+  Finger("up", 1280 - 160, 160);
+  Frames(2);  // the controller's buttons reach the actions in the next frame
+  EXPECT_FALSE(Input::GetPlayer(0)->GetButton("Jump"));
+
+  // A double tap on the right half recentres the camera.
+  TWKInput::setJump(false);
+  Finger("down", 900, 500);
+  Frames(1);
+  Finger("up", 900, 500);
+  Frames(12);
+  Finger("down", 902, 500);
+  Frames(1);
+  EXPECT_TRUE(TWKInput::centerCamera);
+  EXPECT_FALSE(TWKInput::jump());
+}
+
+TEST_F(ShippedTouchControlsTest, CursorTemplateStartsHidden) {
+  StartUI();
+  Object* cursor = rt->Instantiate("Nav Cursor", canvasObj);
+  ASSERT_TRUE(cursor);
+  EXPECT_FALSE(cursor->activeSelf());
+  EXPECT_EQ(cursor->name(), "Cursor");
 }
 
 }  // namespace
