@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/core/language_manager.h"
+#include "game/ui/blur_ui.h"
 #include "game/ui/translate_ui.h"
 #include "game/ui/ui_nav_manager.h"
 #include "ui_game_fixture.h"
@@ -241,6 +242,29 @@ TEST_F(NavigationTest, TranslatedLabels) {
     EXPECT_EQ(label2->text, cs.shown) << cs.key;
   }
   LanguageManager::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationTest, BlurredBackgroundKeepsATenthOfTheScreen) {
+  StartNav();
+  Object* o = rt->CreateObject("Blur", canvasObj);
+  o->SetActive(false);
+  BlurUI* blur = o->AddComponent<BlurUI>();
+  blur->material = std::make_shared<Material>("Unlit");
+  o->SetActive(true);
+  ASSERT_TRUE(blur->backgroundTexture());
+  EXPECT_EQ(blur->backgroundTexture()->width, 128);
+  EXPECT_EQ(blur->backgroundTexture()->height, 72);
+  EXPECT_EQ(blur->material->GetTexture("_BackgroundTex"), blur->backgroundTexture());
+  const TextureRef first = blur->backgroundTexture();
+  Frames(3);
+  EXPECT_EQ(blur->backgroundTexture(), first) << "read once per enabling, not every frame";
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_NE(blur->backgroundTexture(), first);
 }
 
 }  // namespace
