@@ -1,6 +1,10 @@
 #include "game/core/game_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/widgets.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -14,6 +18,7 @@
 #include "game/core/fast_math.h"
 #include "game/core/language_manager.h"
 #include "game/core/level_loader.h"
+#include "game/core/music_manager.h"
 #include "game/core/save_manager.h"
 #include "game/core/settings_manager.h"
 #include "game/core/timer_manager.h"
@@ -46,6 +51,7 @@ TWK_COMPONENT(GameManager) {
   t.field("waterFilter", &GameManager::waterFilter);
   t.field("soundPrefab", &GameManager::soundPrefab);
   t.field("coinUI", &GameManager::coinUI);
+  t.field("fpsDisplay", &GameManager::fpsDisplay);
   t.field("normalAudio", &GameManager::normalAudio);
   t.field("underwaterAudio", &GameManager::underwaterAudio);
   t.field("levelLoaderPrefab", &GameManager::levelLoaderPrefab);
@@ -61,9 +67,6 @@ TWK_COMPONENT(GameManager) {
   t.state("skyboxRot", &GameManager::skyboxRot);
   t.state("levelStartRealTime", &GameManager::levelStartRealTime);
   t.state("adReward", &GameManager::adReward);
-  t.state("fpsText", &GameManager::fpsText);
-  t.state("audioMix", &GameManager::audioMix);
-  t.state("restartInteractable", &GameManager::restartInteractable);
   // Bound to the menus' buttons in the scenes.
   t.method("Pause", &GameManager::Pause);
   t.method("GoToHub", &GameManager::GoToHub);
@@ -163,6 +166,8 @@ void GameManager::Start() {
 
   if (PauseMenuManager* menu = pauseMenu.get(); menu && eng::World().sceneName() == "hub")
     menu->ReplaceTitleScreenButton();
+
+  eng::Physics::setGravity(eng::Vec3(0, -10, 0));
 }
 
 void GameManager::Update() {
@@ -196,7 +201,7 @@ eng::Routine GameManager::CalculateFPS() {
     lastFps += (1.0 / deltaTime - lastFps) * 0.5;
     // Halves to even, the default rounding mode.
     fps = static_cast<int>(std::nearbyint(lastFps));
-    fpsText = std::to_string(fps) + " FPS";
+    if (eng::Text* label = fpsDisplay.get()) label->SetText(std::to_string(fps) + " FPS");
   }
 }
 
@@ -215,9 +220,18 @@ bool GameManager::IsPlayerUIActive() const {
   return ui && ui->activeSelf();
 }
 
-void GameManager::HidePlayerUI(bool hide) { isPlayerUIHidden = hide; }
+void GameManager::HidePlayerUI(bool hide) {
+  if (eng::Object* ui = playerUI.get())
+    if (auto* group = ui->GetComponent<eng::CanvasGroup>()) group->alpha = hide ? 0.0f : 1.0f;
+  isPlayerUIHidden = hide;
+}
 
-void GameManager::ToggleHideInputs(bool /*active*/) {}
+void GameManager::ToggleHideInputs(bool active) {
+  eng::Object* ui = playerUI.get();
+  if (!ui) return;
+  for (int i = 0; i < std::min(3, ui->childCount()); ++i)
+    if (auto* group = ui->child(i)->GetComponent<eng::CanvasGroup>()) group->alpha = active ? 0.0f : 1.0f;
+}
 
 void GameManager::ShowHealthAndPause(bool show) {
   eng::Object* ui = playerUI.get();
@@ -272,6 +286,7 @@ void GameManager::EndReviveScreen() {
 
 void GameManager::OnPlayerDeath() {
   eng::Time::setTimeScale(1);
+  if (MusicManager* music = MusicManager::Instance()) music->StopAll();
   if (CameraManager* cams = CameraManager::instance.get()) cams->EnableDeathCam(true);
 
   if (CinematicManager* cm = CinematicManager::instance.get()) {
@@ -303,6 +318,7 @@ void GameManager::OnPlayerRevived() {
   reviveScreenFrame_ = eng::Time::frameCount();
   eng::Time::setTimeScale(0);
   SetActive("Canvas/Revive", true);
+  if (MusicManager* music = MusicManager::Instance()) music->PlayDefault();
   if (Boss* boss = Boss::currentBoss.get()) boss->ResumeBoss();
 }
 
@@ -331,7 +347,8 @@ void GameManager::LaunchRewardedAd() {
 }
 
 void GameManager::ShowBossName(const std::string& key, float delay) {
-  bossNameText = LanguageManager::GetText(key);
+  if (eng::Object* name = Find("Canvas/Boss Text/Name"))
+    if (auto* label = name->GetComponent<eng::Text>()) label->SetText(LanguageManager::GetText(key));
   TWKUtils::TryStopRoutine(this, bossRoutine_);
   bossRoutine_ = StartRoutine(BossNameRoutine(delay));
 }
@@ -415,8 +432,8 @@ void GameManager::ResetEnemiesPos() {
 }
 
 void GameManager::DebugLine(const std::string& text) {
-  if (!Find("Canvas/Debug")) return;
-  debugText += "\n" + text;
+  if (eng::Object* debug = Find("Canvas/Debug"))
+    if (auto* label = debug->GetComponent<eng::Text>()) label->SetText(label->text + "\n" + text);
 }
 
 // ---- helpers ----------------------------------------------------------------------------------
@@ -434,11 +451,65 @@ void GameManager::SetHubAndArcadeActive(bool active) const {
 
 void GameManager::MoveToNormalMix(float seconds) { MoveToMix(normalAudio, seconds); }
 
-void GameManager::MoveToMix(const std::string& snapshot, float seconds) {
-  audioMix = snapshot;
-  audioMixSeconds = seconds;
+void GameManager::MoveToMix(const eng::AudioMixerSnapshot& snapshot, float seconds) {
+  if (snapshot && eng::Audio::mixer()) snapshot.TransitionTo(seconds);
 }
 
 void GameManager::SetRestartInteractable(bool interactable) {
-  restartInteractable = interactable;
+  PauseMenuManager* menu = pauseMenu.get();
+  eng::Object* main = menu ? menu->mainScreen.get() : nullptr;
+  if (eng::Object* restart = main ? main->Find("Main Buttons/Restart") : nullptr)
+    if (auto* button = restart->GetComponent<eng::Button>()) button->SetInteractable(interactable);
+}
+
+// ---- one-shot sounds --------------------------------------------------------------------------
+
+eng::AudioSource* GameManager::PlayOneShot(eng::Object* sound, const eng::AudioClipPtr& clip, float minPitch,
+                                           float maxPitch, float volume) {
+  if (!sound) return nullptr;
+  auto* source = sound->GetComponent<eng::AudioSource>();
+  if (!source) source = sound->AddComponent<eng::AudioSource>();
+  source->clip = clip;
+  source->pitch = eng::Random::Range(minPitch, maxPitch) / 100.0f;
+  source->volume = volume;
+  source->Play();
+  // The clip lasts length / pitch of real time; a held playhead (pitch 0) gets the plain length.
+  const double length = clip->length();
+  const double lasts = source->pitch > 0 ? length / source->pitch : length;
+  StartRoutine(RemoveWhenPlayed(eng::Handle<eng::Object>(sound), lasts + 0.1));
+  return source;
+}
+
+eng::Routine GameManager::RemoveWhenPlayed(eng::Handle<eng::Object> sound, double seconds) {
+  co_await eng::WaitRealSeconds(seconds);
+  if (eng::Object* o = sound.get()) eng::Destroy(o);
+}
+
+void GameManager::CreateSound(const eng::AudioClipPtr& clip, const eng::Vec3& position, float minPitch,
+                              float maxPitch, float volume, float range) {
+  if (!clip) return;
+  eng::Object* sound = eng::World().Instantiate(soundPrefab, position, eng::Quat(1, 0, 0, 0));
+  if (eng::AudioSource* source = PlayOneShot(sound, clip, minPitch, maxPitch, sfxVolume * volume))
+    source->maxDistance = range;
+}
+
+void GameManager::Create2DSound(const eng::AudioClipPtr& clip, float minPitch, float maxPitch, float volume,
+                                bool music) {
+  if (!clip) return;
+  eng::Vec3 at(0.0f);
+  if (eng::Camera* cam = eng::Camera::main()) at = cam->transform().position();
+  eng::Object* sound = eng::World().Instantiate(soundPrefab, at, eng::Quat(1, 0, 0, 0));
+  if (!sound) return;
+  // Non-positional and outside the groups, so the underwater mix does not muffle it.
+  if (auto* source = sound->GetComponent<eng::AudioSource>()) {
+    source->spatialBlend = 0;
+    source->outputGroup.clear();
+  }
+  PlayOneShot(sound, clip, minPitch, maxPitch, (music ? MusicManager::GetVolumeSetting() : sfxVolume) * volume);
+}
+
+void GameManager::Create2DSoundDelayed(const eng::AudioClipPtr& clip, float delay, float minPitch, float maxPitch,
+                                       float volume, bool /*music*/) {
+  TWKUtils::Invoke(this, [this, clip, minPitch, maxPitch, volume] { Create2DSound(clip, minPitch, maxPitch, volume, false); },
+                   delay);
 }

@@ -3,11 +3,13 @@
 // pausing, the heads-up display, the death, revive and advert-confirmation screens, the boss
 // banner, the underwater filter and mix, the frame-rate meter, one-shot sounds and the scene
 // changes the menus ask for. A destroyed instance reads as none.
+#include "engine/audio/audio.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/render/material.h"
+#include "engine/ui/text.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +38,7 @@ class GameManager : public eng::Component {
   // Setting / 100 x 0.85, written by the options; 0 until then.
   static inline float sfxVolume = 0;
   eng::Handle<eng::Object> coinUI;
-  std::string normalAudio = "Normal", underwaterAudio = "Underwater";  // mixer snapshots
+  eng::AudioMixerSnapshot normalAudio{"Normal"}, underwaterAudio{"Underwater"};
   bool isHub = false, isArcade = false, isHive = false;
   bool reviveScreen = false;
   bool isPlayerUIHidden = false;
@@ -45,6 +47,7 @@ class GameManager : public eng::Component {
   // true rate.
   double lastFps = 0;
   float deltaTime = 0.016667f;  // smoothed real frame time
+  eng::Handle<eng::Text> fpsDisplay;
   float skyboxRot = 0;
   static inline bool fastRestart = false;
   static inline bool levelRestarted = false;
@@ -56,15 +59,6 @@ class GameManager : public eng::Component {
   eng::Handle<SettingsManager> settingsManager;
   std::string adReward;
 
-  // Text of the frame-rate label and of the boss banner; kept here until the labels are drawn.
-  std::string fpsText;
-  std::string bossNameText;
-  std::string debugText;
-  // The mix last moved to and how fast, until the mixer is wired.
-  std::string audioMix;
-  float audioMixSeconds = 0;
-  // The pause menu's restart button takes presses.
-  bool restartInteractable = true;
 
   // ---- statics ----
   static UINavManager* GetNavManager();
@@ -91,6 +85,16 @@ class GameManager : public eng::Component {
   void LaunchRewardedAd();
   void ShowBossName(const std::string& key, float delay);
   void ShowWaterFilter(bool show);
+  // One-shot sounds: pitch drawn from a range in percent; removed once played out.
+  void CreateSound(const eng::AudioClipPtr& clip, const eng::Vec3& position, float minPitch = 100,
+                   float maxPitch = 100, float volume = 1, float range = 40);
+  // At the camera, non-positional and outside the mixer groups; scaled by the music volume
+  // instead of the effects volume when `music`.
+  void Create2DSound(const eng::AudioClipPtr& clip, float minPitch = 100, float maxPitch = 100, float volume = 1,
+                     bool music = false);
+  // After `delay` game seconds, always at the effects volume.
+  void Create2DSoundDelayed(const eng::AudioClipPtr& clip, float delay, float minPitch = 100, float maxPitch = 100,
+                            float volume = 1, bool music = false);
   eng::Routine DamageSFX();
   // Moves to the normal mix over `seconds` (0: at once).
   void MoveToNormalMix(float seconds);
@@ -133,7 +137,10 @@ class GameManager : public eng::Component {
   eng::Routine BossNameRoutine(float delay);
   eng::Object* Find(std::string_view path) const;
   void SetActive(std::string_view path, bool active) const;
-  void MoveToMix(const std::string& snapshot, float seconds);
+  void MoveToMix(const eng::AudioMixerSnapshot& snapshot, float seconds);
+  eng::AudioSource* PlayOneShot(eng::Object* sound, const eng::AudioClipPtr& clip, float minPitch, float maxPitch,
+                                float volume);
+  eng::Routine RemoveWhenPlayed(eng::Handle<eng::Object> sound, double seconds);
   void SetRestartInteractable(bool interactable);
   void SetHubAndArcadeActive(bool active) const;
   void ReloadScene() const;

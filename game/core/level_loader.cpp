@@ -1,6 +1,8 @@
 #include "game/core/level_loader.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -18,7 +20,6 @@ TWK_COMPONENT(LevelLoader) {
   t.field("blocker", &LevelLoader::blocker);
   t.state("targetLevel", &LevelLoader::targetLevel);
   t.state("tipKey", &LevelLoader::tipKey);
-  t.state("masterVolume", &LevelLoader::masterVolume);
   t.method("ChangeLevel", &LevelLoader::ChangeLevel);
   t.method("DisableRendering", &LevelLoader::DisableRendering);
   t.routine("FadeOut", &LevelLoader::FadeOut);
@@ -76,8 +77,8 @@ void LevelLoader::StartLoad(const std::string& name) {
   object().SetActive(true);
   targetLevel = name;
   tipKey = "loading_" + std::to_string(eng::Random::Range(1, std::max(1, tipCount) + 1));
-  // The tip label shows the text once interface labels exist.
-  (void)LanguageManager::GetText(tipKey);
+  if (eng::Object* tip = textDisplay.get())
+    if (auto* label = tip->GetComponent<eng::Text>()) label->SetText(LanguageManager::GetText(tipKey));
   // A fade-in still running would hide the screen, and end this change with it.
   TWKUtils::TryStopRoutine(this, fadeIn_);
   fadeIn_.reset();
@@ -136,4 +137,4 @@ void LevelLoader::DisableRendering() {
   object().SetActive(false);
 }
 
-void LevelLoader::SetMasterVolume(float v) { masterVolume = v; }
+void LevelLoader::SetMasterVolume(float v) { eng::Audio::setMasterVolume(v); }

@@ -24,8 +24,6 @@ class LevelLoader : public eng::Component {
   std::string targetLevel;
   // The tip key last shown.
   std::string tipKey;
-  // The master volume last applied.
-  float masterVolume = 1;
 
   // Starts a change to the named scene. Not refused while another one runs: callers that can
   // be pressed twice test `isLoading` first.

@@ -7,5 +7,6 @@ class TeleportTrigger : public eng::Component {
   // The zone's collider blocks instead of triggering (while the player is dead).
   bool solid = false;
 
-  void SetSolid(bool s) { solid = s; }
+  // Every collider of the zone's object blocks (true) or triggers again.
+  void SetSolid(bool s);
 };

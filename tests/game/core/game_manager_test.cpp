@@ -1,8 +1,13 @@
 // The game manager: pause rules, the death and revive flow, the advert screen, the scene changes
 // and their targets, the level number, the frame-rate meter and the damage mix.
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
+#include "game/core/music_manager.h"
 #include "game/core/settings_manager.h"
 #include "game/core/timer_manager.h"
 #include "game/level/teleport_trigger.h"
@@ -15,8 +20,24 @@
 #include <functional>
 
 using twk::test::GameSceneTest;
+using twk::test::RunCommand;
+using twk::test::TempDir;
 
-class GameManagerTest : public GameSceneTest {};
+namespace {
+// Stands for the game-over screen's revive button: acts on a press before the game manager's step.
+class ReviveOnPress : public eng::Component {
+ public:
+  void Update() override {
+    if (TWKInput::AnyButton() && HealthManager::IsPlayerDead()) HealthManager::instance->Revive();
+  }
+};
+TWK_COMPONENT(ReviveOnPress) { t.order(-500); }
+}  // namespace
+
+class GameManagerTest : public GameSceneTest {
+ protected:
+  static std::string Mix() { return eng::Audio::mixer() ? eng::Audio::mixer()->currentSnapshot() : "(no mixer)"; }
+};
 
 TEST_F(GameManagerTest, CreationRunsTheStartUpAndMakesThePersistentObjects) {
   Scene("hub");
@@ -29,7 +50,8 @@ TEST_F(GameManagerTest, CreationRunsTheStartUpAndMakesThePersistentObjects) {
   EXPECT_TRUE(gm.IsInLevel());
   EXPECT_FALSE(gm.IsInHub());
   EXPECT_NE(gm.GetSettingsManager(), nullptr);
-  EXPECT_EQ(gm.audioMix, "Normal");
+  EXPECT_EQ(Mix(), "Normal");
+  EXPECT_EQ(eng::Physics::gravity(), eng::Vec3(0, -10, 0));
 
   // Both survive the next scene, and no second copy is made.
   gm.GoToHub();
@@ -86,7 +108,7 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_FALSE(Active(ui + "Inputs"));
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(0.0f));
   EXPECT_TRUE(Active("Main Camera/Pause Particles"));
-  EXPECT_EQ(gm.audioMix, "Underwater");
+  EXPECT_EQ(Mix(), "Underwater");
 
   gm.Pause();
   EXPECT_FALSE(gm.pauseMenu->isOpen);
@@ -94,13 +116,13 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_TRUE(Active(ui + "Inputs"));
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(1.0f));
   EXPECT_FALSE(Active("Main Camera/Pause Particles"));
-  EXPECT_EQ(gm.audioMix, "Normal");
+  EXPECT_EQ(Mix(), "Normal");
 
   // Resuming under water keeps the muffled mix.
   gm.ShowWaterFilter(true);
   gm.Pause();
   gm.Pause();
-  EXPECT_EQ(gm.audioMix, "Underwater");
+  EXPECT_EQ(Mix(), "Underwater");
 }
 
 TEST_F(GameManagerTest, WhileDrivingPauseSwitchesTheVehicleControlsOfTheSteeringMode) {
@@ -121,23 +143,28 @@ TEST_F(GameManagerTest, WhileDrivingPauseSwitchesTheVehicleControlsOfTheSteering
   VehicleController::gyroControls = false;
 }
 
-TEST_F(GameManagerTest, ThePausePressOnlyPausesAndIsIgnoredWhileRemappingControls) {
+TEST_F(GameManagerTest, ThePausePressPausesTheNextGoesToThePauseMenuAndBothWaitWhileRemapping) {
   GameManager& gm = Play("level_1");
-  TWKInput::pause = true;
+  const long long f = rt->frameCount();
+  std::string script, error;
+  for (long long at : {f + 1, f + 4, f + 7}) {
+    script += "{\"frame\":" + std::to_string(at) + ",\"button\":\"Pause\",\"down\":true}\n";
+    script += "{\"frame\":" + std::to_string(at + 1) + ",\"button\":\"Pause\",\"down\":false}\n";
+  }
+  ASSERT_TRUE(rt->inputScript().Parse(script, error)) << error;
   gm.GetSettingsManager()->controlMapperOpened = true;
-  Frames(1);
+  Frames(2);
   EXPECT_FALSE(GameManager::pause);
 
   gm.GetSettingsManager()->controlMapperOpened = false;
-  Frames(1);
+  Frames(3);
   EXPECT_TRUE(GameManager::pause);
-  // A press while paused does not resume.
-  Frames(1);
-  EXPECT_TRUE(GameManager::pause);
-  TWKInput::pause = false;
-  // The pause menu's cancel resumes.
-  gm.pauseMenu->HandleCancelButton();
+  EXPECT_TRUE(gm.pauseMenu->isOpen);
+  // While paused the press is a cancel: the pause menu closes and the game resumes.
+  Frames(3);
   EXPECT_FALSE(GameManager::pause);
+  EXPECT_FALSE(gm.pauseMenu->isOpen);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameManagerTest, PauseIsRefusedUntilTheFadeInHasFinished) {
@@ -350,7 +377,7 @@ TEST_F(GameManagerTest, TheFrameRateMeterSettlesOnTheTrueRate) {
   GameManager& gm = Play("level_1");
   Seconds(3);
   EXPECT_EQ(gm.fps, 60);
-  EXPECT_EQ(gm.fpsText, "60 FPS");
+  EXPECT_EQ(gm.fpsDisplay->text, "60 FPS");
   Seconds(5);
   EXPECT_EQ(gm.fps, 60);
 
@@ -368,21 +395,25 @@ TEST_F(GameManagerTest, AHitReturnsToTheMixThatFitsTheCamera) {
     SCOPED_TRACE(underwater);
     gm.ShowWaterFilter(underwater);
     gm.StartRoutine("DamageSFX");
-    EXPECT_EQ(gm.audioMix, "Underwater");
+    EXPECT_EQ(Mix(), "Underwater");
     Seconds(0.3f);
-    EXPECT_EQ(gm.audioMix, underwater ? "Underwater" : "Normal");
-    EXPECT_EQ(gm.audioMixSeconds, 3.0f);
+    EXPECT_EQ(Mix(), underwater ? "Underwater" : "Normal");
+    // The way back takes three seconds.
+    EXPECT_TRUE(eng::Audio::mixer()->inTransition());
+    Seconds(3.1f);
+    EXPECT_FALSE(eng::Audio::mixer()->inTransition());
   }
   // The filter follows the camera; a repeated state changes nothing.
   EXPECT_TRUE(Active("GameManager/Canvas/Underwater Filter"));
   gm.ShowWaterFilter(false);
   EXPECT_FALSE(Active("GameManager/Canvas/Underwater Filter"));
-  EXPECT_EQ(gm.audioMixSeconds, 0.1f);
+  EXPECT_EQ(Mix(), "Normal");
 }
 
 TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) {
   GameManager& gm = Play("level_1");
   gm.ShowBossName("boss_guardian", 1);
+  EXPECT_EQ(Path("GameManager/Canvas/Boss Text/Name")->GetComponent<eng::Text>()->text, "boss_guardian");
   EXPECT_FALSE(Active("GameManager/Canvas/Boss Text"));
   Seconds(1.1f);
   EXPECT_TRUE(Active("GameManager/Canvas/Boss Text"));
@@ -409,6 +440,57 @@ TEST_F(GameManagerTest, TheRestartButtonIsBarredOnTheLastMissionLife) {
     MissionManager::currentMission = 0;
     SaveManager::GetCurrentSave().missionLife = lives;
     Play("level_1");
-    EXPECT_EQ(GameManager::instance->restartInteractable, lives > 1);
+    auto* restart = Path("GameManager/Canvas/Pause Menu/Main/Main Buttons/Restart")->GetComponent<eng::Button>();
+    EXPECT_EQ(restart->interactable, lives > 1);
   }
+}
+
+TEST_F(GameManagerTest, ThePressThatOpensTheReviveScreenDoesNotCloseItTheNextOneDoes) {
+  Scene("level_1", R"({"name": "Revive Button", "components": [{"type": "ReviveOnPress"}]})");
+  GameManager& gm = Play("level_1");
+  HealthManager::instance->Death();
+  const long long f = rt->frameCount();
+  std::string error;
+  ASSERT_TRUE(rt->inputScript().Parse(
+      "{\"frame\":" + std::to_string(f + 2) + ",\"button\":\"Jump\",\"down\":true}\n" +
+      "{\"frame\":" + std::to_string(f + 3) + ",\"button\":\"Jump\",\"down\":false}\n" +
+      "{\"frame\":" + std::to_string(f + 8) + ",\"button\":\"Jump\",\"down\":true}\n" +
+      "{\"frame\":" + std::to_string(f + 9) + ",\"button\":\"Jump\",\"down\":false}\n", error)) << error;
+  Frames(3);
+  ASSERT_FALSE(HealthManager::IsPlayerDead());
+  EXPECT_TRUE(gm.reviveScreen);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  Frames(4);
+  EXPECT_TRUE(gm.reviveScreen);
+  Frames(3);
+  EXPECT_FALSE(gm.reviveScreen);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  // Later presses leave the time scale alone.
+  eng::Time::setTimeScale(0.5f);
+  Frames(1);
+  EXPECT_EQ(eng::Time::timeScale(), 0.5f);
+}
+
+TEST(GameManagerRunner, AScriptedPausePressShowsTheGamePausedInTheDump) {
+  TempDir dir;
+  dir.Write("input.jsonl",
+            "// after the fade-in has given pausing back\n"
+            "{\"frame\":120,\"button\":\"Pause\",\"down\":true}\n"
+            "{\"frame\":121,\"button\":\"Pause\",\"down\":false}\n");
+  const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene level_1 --frames 150 --data-dir " +
+                          dir.str() + "/data --input " + dir.str() + "/input.jsonl --dump " + dir.str() +
+                          "/dump.json 2>/dev/null";
+  const auto r = RunCommand(cmd);
+  ASSERT_EQ(r.code, 0);
+  const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
+  EXPECT_EQ(dump["statics"]["GameManager"]["pause"], true);
+  EXPECT_EQ(dump["statics"]["Time"]["timeScale"], 0.0);
+  EXPECT_EQ(dump["statics"]["GameManager"]["currentLevel"], "level_1");
+
+  // Without the press the game runs on.
+  dir.Write("input.jsonl", "");
+  ASSERT_EQ(RunCommand(cmd).code, 0);
+  const auto plain = nlohmann::json::parse(dir.Read("dump.json"));
+  EXPECT_EQ(plain["statics"]["GameManager"]["pause"], false);
+  EXPECT_EQ(plain["statics"]["Time"]["timeScale"], 1.0);
 }

@@ -29,7 +29,7 @@ class GameSceneTest : public RuntimeTest {
     RuntimeTest::SetUp();
     namespace fs = std::filesystem;
     const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    for (const char* dir : {"templates", "anim", "Languages", "sounds", "audio"})
+    for (const char* dir : {"templates", "anim", "Languages", "sounds", "audio", "input"})
       if (fs::exists(real / dir)) fs::copy(real / dir, assets.path() / dir, fs::copy_options::recursive);
     assets.Write("project.json",
                  R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
@@ -67,7 +67,8 @@ class GameSceneTest : public RuntimeTest {
   // scene's managers, plus `extra` objects (a JSON list body).
   void Scene(const std::string& name, const std::string& extra = "") {
     std::string objects =
-        R"({"template": "GameManager"},
+        R"({"name": "Input", "components": [{"type": "TWKInput"}]},
+           {"template": "GameManager"},
            {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraController"}, {"type": "CameraManager"}],
             "children": [{"name": "Pause Particles", "active": false}]},
            {"name": "Cinematic Manager", "components": [{"type": "CinematicManager"}]},

@@ -1,6 +1,7 @@
 // The loading screen: the timings of a change, coin banking, the title scene, tips, a change
 // asked for while the screen fades in, and a scene that cannot be loaded.
 #include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "game/core/coins_manager.h"
 #include "engine/platform/files.h"
 #include "tests/game/core/game_scene.h"
@@ -25,7 +26,7 @@ class LevelLoaderTest : public GameSceneTest {
     const int n = static_cast<int>(seconds / kDt + 0.5f);
     for (int i = 1; i <= n; ++i) {
       Frames(1, kDt);
-      out.push_back({i * kDt, LevelLoader::instance->masterVolume, LevelLoader::isLoading, GameManager::canPause,
+      out.push_back({i * kDt, eng::Audio::masterVolume(), LevelLoader::isLoading, GameManager::canPause,
                      rt->sceneName()});
     }
     return out;
@@ -71,7 +72,7 @@ TEST_F(LevelLoaderTest, AChangeCoversHalfASecondRampsTheSoundForASecondThenGives
   EXPECT_NEAR(*inputBack - *loaded, 1.0, 2 * kDt);
   EXPECT_NEAR(*pauseBack - *inputBack, 0.5, 2 * kDt);
   // The new scene's first frame set the volume back; the screen is hidden again.
-  EXPECT_EQ(loader.masterVolume, 1.0f);
+  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
   EXPECT_FALSE(loader.object().activeSelf());
   EXPECT_FALSE(Active("Level Loader/Blocker"));
   EXPECT_FALSE(loader.anim->GetBool("toggle"));
@@ -84,7 +85,7 @@ TEST_F(LevelLoaderTest, TheWaitsCountGameTimeSoAFrozenSceneStallsTheChange) {
   LevelLoader::LoadLevel("hub");
   Seconds(3);
   EXPECT_EQ(rt->sceneName(), "level_1");
-  EXPECT_EQ(LevelLoader::instance->masterVolume, 1.0f);
+  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
   eng::Time::setTimeScale(1);
   Seconds(1.7f);
   EXPECT_EQ(rt->sceneName(), "hub");
@@ -98,7 +99,7 @@ TEST_F(LevelLoaderTest, TheTitleSceneHidesTheScreenAtOnceAndLeavesTheSoundDown) 
   Frames(1);
   EXPECT_FALSE(LevelLoader::isLoading);
   EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
-  EXPECT_EQ(LevelLoader::instance->masterVolume, 0.0f);
+  EXPECT_EQ(eng::Audio::masterVolume(), 0.0f);
 }
 
 TEST_F(LevelLoaderTest, LeavingBanksTheScenesCoinsOnceDoubledAfterTheReward) {
@@ -163,6 +164,6 @@ TEST_F(LevelLoaderTest, AMissingSceneLogsAndGivesTheRunningSceneBack) {
   Seconds(1.6f);
   EXPECT_FALSE(LevelLoader::isLoading);
   EXPECT_TRUE(GameManager::canPause);
-  EXPECT_EQ(LevelLoader::instance->masterVolume, 1.0f);
+  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
   EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
 }
