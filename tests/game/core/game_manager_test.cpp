@@ -2,6 +2,7 @@
 // and their targets, the level number, the frame-rate meter and the damage mix.
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/camera/camera_manager.h"
@@ -117,6 +118,15 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(1.0f));
   EXPECT_FALSE(Active("Main Camera/Pause Particles"));
   EXPECT_EQ(Mix(), "Normal");
+
+  // The hidden-inputs setting and the faded display.
+  gm.ToggleHideInputs(true);
+  EXPECT_EQ(Path(ui + "Inputs")->GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+  gm.ToggleHideInputs(false);
+  EXPECT_EQ(Path(ui + "Inputs")->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
+  gm.HidePlayerUI(true);
+  EXPECT_EQ(Path("GameManager/Canvas/Player UI")->GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+  gm.HidePlayerUI(false);
 
   // Resuming under water keeps the muffled mix.
   gm.ShowWaterFilter(true);
@@ -493,4 +503,10 @@ TEST(GameManagerRunner, AScriptedPausePressShowsTheGamePausedInTheDump) {
   const auto plain = nlohmann::json::parse(dir.Read("dump.json"));
   EXPECT_EQ(plain["statics"]["GameManager"]["pause"], false);
   EXPECT_EQ(plain["statics"]["Time"]["timeScale"], 1.0);
+}
+
+TEST(GameManagerOrder, TheInputFacadePollsBeforeTheGameManagerWhichStepsBeforeTheSettings) {
+  const auto order = [](const char* type) { return eng::TypeRegistry::Get().Find(type)->order; };
+  EXPECT_LT(order("TWKInput"), order("GameManager"));
+  EXPECT_LT(order("GameManager"), order("SettingsManager"));
 }

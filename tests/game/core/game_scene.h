@@ -68,6 +68,7 @@ class GameSceneTest : public RuntimeTest {
   void Scene(const std::string& name, const std::string& extra = "") {
     std::string objects =
         R"({"name": "Input", "components": [{"type": "TWKInput"}]},
+           {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
            {"template": "GameManager"},
            {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraController"}, {"type": "CameraManager"}],
             "children": [{"name": "Pause Particles", "active": false}]},
