@@ -1,5 +1,6 @@
 #include "game/ui/main_menu_controller.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -12,6 +13,8 @@ TWK_COMPONENT(MainMenuController) {
   t.field("_navManager", &MainMenuController::_navManager);
   t.field("levelLoaderPrefab", &MainMenuController::levelLoaderPrefab);
   t.field("adsManagerPrefab", &MainMenuController::adsManagerPrefab);
+  t.field("startButton", &MainMenuController::startButton);
+  t.method("StartGame", &MainMenuController::StartGame);
 }
 
 void MainMenuController::Start() {
@@ -19,12 +22,24 @@ void MainMenuController::Start() {
   if (!LevelLoader::isInit && !LevelLoader::instance && !levelLoaderPrefab.empty())
     eng::World().Instantiate(levelLoaderPrefab);
   if (!AdsManager::instance && !adsManagerPrefab.empty()) eng::World().Instantiate(adsManagerPrefab);
+  // The loading screen leaves the sound down for the title to raise.
+  eng::Audio::setMasterVolume(1);
+  if (UINavManager* nav = GetNavManager(); nav && startButton) nav->SetSelectedObject(startButton.get(), false);
 }
 
 void MainMenuController::Update() {
   // A frame after the start, so the new loading screen has hidden itself for the title first.
-  if (started_ || LevelLoader::isLoading) return;
-  started_ = true;
+  if (!waited_) {
+    waited_ = true;
+    return;
+  }
+  if (autoStarted) return;
+  autoStarted = true;
+  StartGame();
+}
+
+void MainMenuController::StartGame() {
+  if (LevelLoader::isLoading) return;
   SaveManager::SetCurrentSave(0);
   eng::Time::setTimeScale(1);
   LevelLoader::LoadLevel("hub");

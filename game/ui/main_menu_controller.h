@@ -1,7 +1,7 @@
 #pragma once
 // The title screen's controller. So far the start-up it shares with the game manager and a
-// plain start: once the loading screen exists, slot A goes to the hub. The slots come with the
-// title screen itself.
+// plain start: on the first visit of the process slot A goes to the hub at once, later visits
+// wait for the start button. The slots come with the title screen itself.
 #include "engine/core/handle.h"
 #include "game/core/singleton_behavior.h"
 #include "game/ui/ui_nav_manager.h"
@@ -14,11 +14,17 @@ class MainMenuController : public SingletonBehavior<MainMenuController> {
   std::string levelLoaderPrefab = "Level Loader";
   std::string adsManagerPrefab = "Ads Manager";
 
+  eng::Handle<eng::Object> startButton;
+  // The title's first visit of the process has started the game.
+  static inline bool autoStarted = false;
+
   UINavManager* GetNavManager() const { return _navManager.get(); }
+  // Slot A, into the hub through the loading screen; ignored while a scene loads.
+  void StartGame();
 
   void Start() override;
   void Update() override;
 
  private:
-  bool started_ = false;
+  bool waited_ = false;
 };

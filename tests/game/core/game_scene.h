@@ -14,6 +14,7 @@
 #include "game/progression/hive_manager.h"
 #include "game/progression/hub_manager.h"
 #include "game/progression/mission_manager.h"
+#include "game/ui/main_menu_controller.h"
 #include "support/fixture.h"
 
 #include <filesystem>
@@ -60,6 +61,7 @@ class GameSceneTest : public RuntimeTest {
     HealthManager::doubleLife = false;
     StudioManager::isRunning = false;
     TWKInput::pause = false;
+    MainMenuController::autoStarted = false;
     SaveManager::Reset();
   }
 

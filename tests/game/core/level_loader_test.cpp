@@ -3,9 +3,12 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "game/core/coins_manager.h"
+#include "game/ui/main_menu_controller.h"
 #include "engine/platform/files.h"
 #include "tests/game/core/game_scene.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -166,4 +169,28 @@ TEST_F(LevelLoaderTest, AMissingSceneLogsAndGivesTheRunningSceneBack) {
   EXPECT_TRUE(GameManager::canPause);
   EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
   EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
+}
+
+TEST_F(LevelLoaderTest, TheTitleStartsSlotAInTheHubOnceAndOnAReturnWaitsForItsButton) {
+  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
+  assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
+  Scene("hub");
+  Start(true);
+  rt->LoadSceneNow("save_select");
+  Seconds(0.2f);
+  EXPECT_TRUE(LevelLoader::isLoading);
+  EXPECT_EQ(SaveManager::currentGame, 0);
+  Seconds(3.5f);
+  ASSERT_EQ(rt->sceneName(), "hub");
+
+  GameManager::instance->GoToTitleScreen();
+  Seconds(2);
+  ASSERT_EQ(rt->sceneName(), "save_select");
+  EXPECT_FALSE(LevelLoader::isLoading);
+  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
+  Seconds(1);
+  EXPECT_EQ(rt->sceneName(), "save_select");
+  rt->FindPath("Main Menu")->GetComponent<MainMenuController>()->StartGame();
+  Seconds(1.7f);
+  EXPECT_EQ(rt->sceneName(), "hub");
 }
