@@ -44,3 +44,5 @@ void MainMenuController::StartGame() {
   eng::Time::setTimeScale(1);
   LevelLoader::LoadLevel("hub");
 }
+
+void MainMenuController::Create2DSound(const eng::AudioClipPtr&, float, float, float) {}
