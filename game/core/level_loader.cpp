@@ -82,7 +82,9 @@ void LevelLoader::StartLoad(const std::string& name) {
   // A fade-in still running would hide the screen, and end this change with it.
   TWKUtils::TryStopRoutine(this, fadeIn_);
   fadeIn_.reset();
-  StartRoutine(FadeOut());
+  // A second change retargets the first: one fade-out, one load.
+  TWKUtils::TryStopRoutine(this, fadeOut_);
+  fadeOut_ = StartRoutine(FadeOut());
   if (CoinsManager* coins = CoinsManager::Instance()) coins->SaveCoins();
 }
 

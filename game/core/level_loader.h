@@ -25,8 +25,8 @@ class LevelLoader : public eng::Component {
   // The tip key last shown.
   std::string tipKey;
 
-  // Starts a change to the named scene. Not refused while another one runs: callers that can
-  // be pressed twice test `isLoading` first.
+  // Starts a change to the named scene. Not refused while another one runs (callers that can
+  // be pressed twice test `isLoading` first): the later call retargets the change.
   static void LoadLevel(const std::string& name);
 
   eng::Routine FadeOut();
@@ -43,6 +43,6 @@ class LevelLoader : public eng::Component {
   void StartLoad(const std::string& name);
   void SetMasterVolume(float v);
 
-  eng::RoutineHandle fadeIn_;
+  eng::RoutineHandle fadeIn_, fadeOut_;
   int sceneLoads_ = 0;
 };

@@ -194,3 +194,18 @@ TEST_F(LevelLoaderTest, TheTitleStartsSlotAInTheHubOnceAndOnAReturnWaitsForItsBu
   Seconds(1.7f);
   EXPECT_EQ(rt->sceneName(), "hub");
 }
+
+TEST_F(LevelLoaderTest, ASecondChangeRetargetsTheFirstAndTheSceneLoadsOnce) {
+  Scene("hub");
+  Scene("level_2");
+  Play("level_1");
+  int loads = 0;
+  rt->OnSceneLoaded(LevelLoader::instance.get(), [&](const std::string&) { ++loads; });
+  LevelLoader::LoadLevel("level_2");
+  Seconds(0.3f);
+  LevelLoader::LoadLevel("hub");
+  Seconds(4);
+  EXPECT_EQ(rt->sceneName(), "hub");
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(LevelLoader::isLoading);
+}
