@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "game/cosmetics/cut_music.h"
+#include "game/level/music_loop_controller.h"
 #include "game/progression/mission_manager.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ TWK_COMPONENT(MusicManager) {
 
 TrackData::TrackData(eng::AudioSource* source) : audioSource(source) {
   if (source) {
+    loopController = source->GetComponent<MusicLoopController>();
     defaultVolume = source->volume;
     source->volume = 0;
   }
@@ -167,9 +169,13 @@ eng::Routine MusicManager::Fade(int track, float duration, float target, float d
     float at = offset.value_or(0.0f);
     if (length > 0) at = std::clamp(at - length * std::floor(at / length), 0.0f, length);
     else at = 0;
-    s->setTime(at);
     s->volume = 0;
-    s->Play();
+    if (MusicLoopController* loop = t->loopController.get(); loop && !offset) {
+      loop->Play();
+    } else {
+      s->setTime(at);
+      s->Play();
+    }
   }
 
   const float eff = GetVolumeSetting();

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+class MusicLoopController;
+
 struct TrackData {
   eng::Handle<eng::AudioSource> audioSource;
+  eng::Handle<MusicLoopController> loopController;  // none for a plain track
   float defaultVolume = 1;  // the source's authored volume
   bool isFading = false;
   eng::RoutineHandle fadingRoutine;
