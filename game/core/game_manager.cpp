@@ -274,7 +274,8 @@ void GameManager::Pause() {
   if (eng::Object* ui = playerUI.get())
     if (eng::Object* tips = ui->Find("Vureze Tips")) tips->transform().setLocalScale(eng::Vec3(pause ? 0.0f : 1.0f));
 
-  if (CameraController* cam = CameraController::instance.get()) cam->TogglePauseParticles(pause);
+  if (CameraManager* cams = CameraManager::Instance())
+    if (CameraController* cam = cams->playerCameraController.get()) cam->TogglePauseParticles(pause);
 }
 
 void GameManager::EndReviveScreen() {
@@ -287,7 +288,7 @@ void GameManager::EndReviveScreen() {
 void GameManager::OnPlayerDeath() {
   eng::Time::setTimeScale(1);
   if (MusicManager* music = MusicManager::Instance()) music->StopAll();
-  if (CameraManager* cams = CameraManager::instance.get()) cams->EnableDeathCam(true);
+  if (CameraManager* cams = CameraManager::Instance()) cams->EnableDeathCam(true);
 
   if (CinematicManager* cm = CinematicManager::instance.get()) {
     cm->EndCinematic();
@@ -313,7 +314,7 @@ void GameManager::OnPlayerDeath() {
 void GameManager::OnPlayerRevived() {
   SetActive("Canvas/Game Over", false);
   if (CinematicManager* cm = CinematicManager::instance.get()) cm->EndCinematic();
-  if (CameraManager* cams = CameraManager::instance.get()) cams->EnableDeathCam(false);
+  if (CameraManager* cams = CameraManager::Instance()) cams->EnableDeathCam(false);
   reviveScreen = true;
   reviveScreenFrame_ = eng::Time::frameCount();
   eng::Time::setTimeScale(0);

@@ -1,6 +1,7 @@
 // The game manager: pause rules, the death and revive flow, the advert screen, the scene changes
 // and their targets, the level number, the frame-rate meter and the damage mix.
 #include "engine/audio/audio.h"
+#include "engine/camera/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
@@ -108,7 +109,7 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_FALSE(Active(ui + "Coins"));
   EXPECT_FALSE(Active(ui + "Inputs"));
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(0.0f));
-  EXPECT_TRUE(Active("Main Camera/Pause Particles"));
+  EXPECT_TRUE(Active("Camera Rig/Main Camera/Pause Particles"));
   EXPECT_EQ(Mix(), "Underwater");
 
   gm.Pause();
@@ -116,7 +117,7 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_TRUE(Active(ui + "Coins"));
   EXPECT_TRUE(Active(ui + "Inputs"));
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(1.0f));
-  EXPECT_FALSE(Active("Main Camera/Pause Particles"));
+  EXPECT_FALSE(Active("Camera Rig/Main Camera/Pause Particles"));
   EXPECT_EQ(Mix(), "Normal");
 
   // The hidden-inputs setting and the faded display.
@@ -200,7 +201,7 @@ TEST_F(GameManagerTest, DeathStartsTheEndlessShotAndOpensTheGameOverScreen) {
 
   EXPECT_TRUE(HealthManager::IsPlayerDead());
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
-  EXPECT_TRUE(CameraManager::instance->deathCamEnabled);
+  EXPECT_TRUE(CameraManager::Instance()->deathVCam->object().activeSelf());
   CinematicManager& cm = *CinematicManager::instance;
   EXPECT_TRUE(cm.isRunning);
   EXPECT_EQ(cm.currentCinematic.cameraMode, CameraController::CameraMode::Wait);
@@ -238,7 +239,7 @@ TEST_F(GameManagerTest, ReviveFreezesTimeUntilTheScreenClosesAndThenPausingWorks
   EXPECT_FALSE(Active("GameManager/Canvas/Game Over"));
   EXPECT_TRUE(Active("GameManager/Canvas/Revive"));
   EXPECT_FALSE(CinematicManager::instance->isRunning);
-  EXPECT_FALSE(CameraManager::instance->deathCamEnabled);
+  EXPECT_FALSE(CameraManager::Instance()->deathVCam->object().activeSelf());
   EXPECT_TRUE(gm.reviveScreen);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   Frames(3);
@@ -403,6 +404,8 @@ TEST_F(GameManagerTest, AHitReturnsToTheMixThatFitsTheCamera) {
   GameManager& gm = Play("level_1");
   for (bool underwater : {false, true}) {
     SCOPED_TRACE(underwater);
+    // The free camera reports every frame whether it is in the player's water.
+    PlayerController::waterBounds = underwater ? eng::Bounds(eng::Vec3(0.0f), eng::Vec3(1000.0f)) : eng::Bounds();
     gm.ShowWaterFilter(underwater);
     gm.StartRoutine("DamageSFX");
     EXPECT_EQ(Mix(), "Underwater");

@@ -11,6 +11,7 @@
 #include "game/core/save_manager.h"
 #include "game/core/twk_input.h"
 #include "game/cosmetics/studio_manager.h"
+#include "game/player/player_controller.h"
 #include "game/progression/hive_manager.h"
 #include "game/progression/hub_manager.h"
 #include "game/progression/mission_manager.h"
@@ -63,6 +64,7 @@ class GameSceneTest : public RuntimeTest {
     TWKInput::pause = false;
     MainMenuController::autoStarted = false;
     SaveManager::Reset();
+    PlayerController::waterBounds = eng::Bounds();
   }
 
   // A gameplay scene: the game manager, a camera rig, the cinematic player, the player and the
@@ -72,8 +74,7 @@ class GameSceneTest : public RuntimeTest {
         R"({"name": "Input", "components": [{"type": "TWKInput"}]},
            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
            {"template": "GameManager"},
-           {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "CameraController"}, {"type": "CameraManager"}],
-            "children": [{"name": "Pause Particles", "active": false}]},
+           {"template": "Camera Rig"},
            {"name": "Cinematic Manager", "components": [{"type": "CinematicManager"}]},
            {"name": "Player", "components": [{"type": "PlayerController"}]},
            {"name": "Managers", "components": [{"type": "HealthManager"}, {"type": "CoinsManager"}, {"type": "TimerManager"}]})";

@@ -1,0 +1,14 @@
+#include "game/camera/look_at_camera.h"
+
+#include "engine/core/object.h"
+#include "engine/core/reflect.h"
+#include "engine/render/components.h"
+#include "game/camera/camera_manager.h"
+
+TWK_COMPONENT(LookAtCamera) {}
+
+void LookAtCamera::OnWillRenderObject() {
+  eng::Camera* cam = CameraManager::Cam();
+  if (!cam) cam = eng::Camera::main();
+  if (cam) transform().LookAt(cam->transform().position());
+}
