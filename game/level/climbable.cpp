@@ -1,0 +1,5 @@
+#include "game/level/climbable.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(Climbable) {}

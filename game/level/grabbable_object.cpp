@@ -1,0 +1,5 @@
+#include "game/level/grabbable_object.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(GrabbableObject) { t.state("isGrabed", &GrabbableObject::isGrabed); }

@@ -1,0 +1,5 @@
+#include "game/level/key_helper.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(KeyHelper) {}

@@ -1,0 +1,5 @@
+#include "game/level/lever.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(Lever) {}

@@ -1,0 +1,5 @@
+#include "game/level/paper_plane.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(PaperPlane) {}

@@ -1,0 +1,5 @@
+#include "game/level/stomp_detector.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(StompDetector) {}

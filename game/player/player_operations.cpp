@@ -1,0 +1,217 @@
+// The operations other components call: placing, turning, stopping, freezing, layers and
+// colliders, contacts, damage, death and riding. Damage, death, revive, contacts and riding keep
+// to their bookkeeping so far; their flows come with the damage and riding rules.
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/keys_manager.h"
+#include "game/core/twk_input.h"
+#include "game/cosmetics/bear_cosmetics.h"
+#include "game/player/player_anim_controller.h"
+#include "game/player/player_controller.h"
+#include "game/progression/arcade_manager.h"
+
+#include <algorithm>
+
+using eng::Quat;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+// The free orbit camera of the scene's rig, or none.
+CameraController* FreeCamera() {
+  CameraManager* cm = CameraManager::Instance();
+  return cm ? cm->playerCameraController.get() : nullptr;
+}
+float Now() { return static_cast<float>(eng::Time::time()); }
+constexpr int kPlayerLayer = 14;
+}  // namespace
+
+// ---- contacts -----------------------------------------------------------------------------------
+
+void PlayerController::OnTriggerEnter(eng::Collider&) {}
+
+void PlayerController::OnTriggerStay(eng::Collider& other) {
+  if (other.object().CompareTag("Honey")) honeyTime = Now();
+}
+
+void PlayerController::CollectCoin(eng::Object*) {}
+void PlayerController::CollectHeart(eng::Object*) {}
+void PlayerController::CollectKey(int keyId) {
+  if (KeysManager* k = keysManager.get()) k->AddKey(keyId);
+}
+
+// ---- damage, death, revive ----------------------------------------------------------------------
+
+void PlayerController::DamagePlayer(eng::Object*, bool, bool) {}
+
+void PlayerController::SetInvulnerable(bool newState) {
+  isInvulnerable = newState || GameManager::currentLevel == "hub";
+}
+
+bool PlayerController::RepelEnemies() const { return Now() - lastDamageTime < 0.5f; }
+
+void PlayerController::Death() {
+  lastDamageTime = Now();
+  deathWaterObject = lastWaterObject;
+  if (playerState == PlayerState::Climbing) ExitClimb(false, false);
+  GrabLedge(false);
+  StopVelocity();
+  HideAttackTrigger();
+  SetInvulnerable(true);
+  deathPos = transform().position();
+}
+
+void PlayerController::RevivePlayer() {}
+
+void PlayerController::EndLevel() {
+  StopVelocity();
+  isDiving = false;
+  isInvulnerable = true;
+  isKnocked = false;
+}
+
+void PlayerController::ResumeLevel() { isInvulnerable = false; }
+
+// ---- placing and moving -------------------------------------------------------------------------
+
+void PlayerController::SetPosition(const Vec3& newPos) {
+  if (eng::CharacterMotor* m = motor.get()) m->SetPosition(newPos);
+  transform().setPosition(newPos);
+  lastPos = newPos;
+  // Only a hanging player has a ledge to let go of.
+  if (grabLedge) GrabLedge(false);
+}
+
+void PlayerController::TeleportPlayer(const Vec3& newPos) {
+  SetPosition(newPos);
+  StopVelocity();
+  if (grabLedge) GrabLedge(false);
+}
+
+eng::Routine PlayerController::TeleportAndUpdateTriggers(Vec3 pos) {
+  if (capsule) capsule->setEnabled(false);
+  co_await eng::NextFixedStep();
+  SetPosition(pos);
+  if (capsule) capsule->setEnabled(true);
+}
+
+void PlayerController::OffsetPlayer(const Vec3& offset) {
+  if (eng::CharacterMotor* m = motor.get()) m->MoveCharacter(m->transientPosition() + offset);
+  if (eng::Object* a = grabLedgeAnchor.get()) a->transform().setPosition(a->transform().position() + offset);
+}
+
+void PlayerController::SetRotation(const Quat& rotation) {
+  if (eng::CharacterMotor* m = motor.get()) m->SetRotation(rotation);
+  else transform().setRotation(rotation);
+  targetDir = rotation * eng::kVec3Forward;
+}
+
+void PlayerController::SetRotation(const Vec3& eulerAngles) { SetRotation(eng::Euler(eulerAngles)); }
+void PlayerController::SetRotation(float yaw) { SetRotation(eng::AngleAxis(yaw, eng::kVec3Up)); }
+
+void PlayerController::ResetPos() {
+  SetPosition(startPos);
+  SetRotation(startRot);
+  if (IsInWater()) SetWaterObject(nullptr);
+  doubleJumped = false;
+  StopVelocity();
+  if (CameraController* c = FreeCamera()) c->GotoStartPos();
+  if (ArcadeManager* a = ArcadeManager::instance.get()) a->ResetArcadeGames();
+}
+
+void PlayerController::SetStartPos(const Vec3& pos, float rot) {
+  startPos = pos;
+  startRot = rot;
+}
+
+void PlayerController::StopVelocity() {
+  CancelDiving();
+  CancelStomp();
+  yVelocity = 0;
+  dashDirection = Vec2(0.0f);
+  dir = Vec3(0.0f);
+  if (grabbedObject) GrabObject(nullptr);
+}
+
+void PlayerController::EnablePhysics(bool enable) {
+  if (eng::CharacterMotor* m = motor.get()) m->setEnabled(enable);
+  transform().setLocalScale(Vec3(1.0f));
+  StopVelocity();
+  if (GameManager::canPause && anim) anim->PlayAnim("idle");
+  isActive = enable;
+  TWKInput::SkipFrame();
+}
+
+void PlayerController::FreezePlayer(bool freeze) {
+  isFrozen = freeze;
+  if (PlayerAnimController* a = anim.get()) {
+    a->SetAnimatorPlaybackSpeed(freeze ? 0.0f : 1.0f);
+    a->setEnabled(!freeze);
+  }
+  EnablePhysics(!freeze);
+}
+
+void PlayerController::IgnoreLayer(int layerID, bool ignore) {
+  if (layerID < 0 || layerID > 31) return;
+  eng::Physics::IgnoreLayerCollision(kPlayerLayer, layerID, ignore);
+  if (eng::CharacterMotor* m = motor.get()) {
+    if (ignore) m->collidableLayers &= ~(1 << layerID);
+    else m->collidableLayers |= 1 << layerID;
+  }
+}
+
+void PlayerController::IgnoreCollider(eng::Collider* other, bool ignore) {
+  PruneIgnored();
+  if (!other) return;
+  if (ignore) {
+    ignoredColliders.emplace_back(other);
+    return;
+  }
+  auto it = std::find_if(ignoredColliders.begin(), ignoredColliders.end(),
+                         [other](const eng::Handle<eng::Collider>& h) { return h.get() == other; });
+  if (it != ignoredColliders.end()) ignoredColliders.erase(it);
+}
+
+void PlayerController::EnableShadow(bool active) {
+  if (eng::Object* s = shadow.get()) s->SetActive(active);
+  shadowActive = active;
+}
+
+void PlayerController::SetLightProbeAnchorPosition(float pos) {
+  if (eng::Transform* a = transform().Find("Light Probe Anchor")) a->setLocalPosition(Vec3(0, pos, 0));
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+Vec3 PlayerController::GetHeadPos() {
+  const PlayerController* p = instance.get();
+  return p ? p->transform().position() + eng::kVec3Up * 0.4f : Vec3(0.0f);
+}
+
+BearCosmetics* PlayerController::GetCosmeticsScript() const {
+  return object().childCount() > 0 ? object().child(0)->GetComponent<BearCosmetics>() : nullptr;
+}
+
+bool PlayerController::IsIdleAnimRunning() const { return anim && anim->GetState().rfind("idle_anim", 0) == 0; }
+
+void PlayerController::ArcadeAnimation() {
+  if (anim) anim->PlayAnim("enter_arcade");
+}
+
+// ---- riding -------------------------------------------------------------------------------------
+
+void PlayerController::SetVehicle(eng::Object* vehicle) {
+  inVehicle = vehicle != nullptr;
+  lastVehicle = vehicle;
+}
+
+void PlayerController::SetPaperPlane(eng::Object* plane) {
+  inPlane = plane != nullptr;
+  lastVehicle = plane;
+}
+
+void PlayerController::UpdateVehiclePhysics() {}
