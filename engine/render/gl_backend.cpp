@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/draw_world.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 
@@ -553,7 +554,19 @@ struct DrawItem {
   Mat4 model;
   MaterialRef mat;
   float dist;
+  int worldCanvas = -1;  // index into DrawWorld::Canvases(), for world-space interface items
 };
+
+// World-space canvases sort as transparent items (queue 3000).
+const MaterialRef& WorldUIMaterial() {
+  static const MaterialRef m = [] {
+    auto mat = std::make_shared<Material>("Unlit");
+    mat->blend = BlendMode::Transparent;
+    mat->renderQueue = 3000;
+    return mat;
+  }();
+  return m;
+}
 
 void ApplyBlend(BlendMode b) {
   if (b == BlendMode::Opaque) {
@@ -565,6 +578,48 @@ void ApplyBlend(BlendMode b) {
     if (b == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
+}
+
+// One world-space canvas with the lit program bound: unlit, unfogged, both faces, blended over
+// the scene and depth-tested without writing depth; runs of one texture go in one call.
+void DrawWorldCanvas(GlState& s, Program& p, const WorldCanvasDraw& wc, RenderStats& stats) {
+  ApplyBlend(BlendMode::Transparent);
+  glDisable(GL_CULL_FACE);
+  glUniform1i(p["uLit"], 0);
+  glUniform1i(p["uFogMode"], 0);
+  glUniform4f(p["uColor"], 1, 1, 1, 1);
+  glUniform3f(p["uEmission"], 0, 0, 0);
+  glUniform1f(p["uCutoff"], 0.0f);
+  glUniform4f(p["uMainST"], 1, 1, 0, 0);
+  glUniform1i(p["uReceiveShadows"], 0);
+  SetMat(p["uModel"], Mat4(1.0f));
+  glBindVertexArray(s.dynVao);
+  std::vector<std::uint32_t> idx;
+  std::size_t i = 0;
+  while (i < wc.quads.size()) {
+    const TextureRef& tex = wc.quads[i].texture;
+    s.scratch.clear();
+    idx.clear();
+    std::size_t j = i;
+    for (; j < wc.quads.size() && wc.quads[j].texture == tex; ++j) {
+      const WorldQuad& q = wc.quads[j];
+      const auto base = static_cast<std::uint32_t>(s.scratch.size());
+      for (std::size_t k = 0; k < 4; ++k)
+        s.scratch.push_back({q.corners[k], Vec3(0, 0, -1), q.uv[k], q.colors[k].ToVec4()});
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    glBindTexture(GL_TEXTURE_2D, s.Tex(tex));
+    glUniform1i(p["uHasTex"], tex ? 1 : 0);
+    glUniform1i(p["uTexAlpha"], tex && tex->format == TextureFormat::R8 ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, s.dynVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.scratch.size() * sizeof(Vertex)), s.scratch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.dynIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    i = j;
+  }
+  glEnable(GL_CULL_FACE);
 }
 
 }  // namespace
@@ -739,6 +794,14 @@ void GlBackend::Frame(RenderSystem& rs) {
         items.push_back({r, nullptr, Mat4(1.0f), r->sharedMaterial() ? r->sharedMaterial() : Material::Default(), dist});
       }
     }
+    const auto& worldCanvases = DrawWorld::Canvases();
+    for (std::size_t i = 0; i < worldCanvases.size(); ++i) {
+      const WorldCanvasDraw& wc = worldCanvases[i];
+      if (wc.quads.empty()) continue;
+      if (wc.layer >= 0 && wc.layer < 32 && !(cam->cullingMask & (1u << wc.layer))) continue;
+      items.push_back({nullptr, nullptr, Mat4(1.0f), WorldUIMaterial(), glm::length(wc.center - camPos),
+                       static_cast<int>(i)});
+    }
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
       const bool ta = a.mat->renderQueue >= 2500;
@@ -756,7 +819,8 @@ void GlBackend::Frame(RenderSystem& rs) {
     SetRgb(p["uAmbSky"], set.ambientSkyColor, set.ambientIntensity);
     SetRgb(p["uAmbEquator"], set.ambientEquatorColor, set.ambientIntensity);
     SetRgb(p["uAmbGround"], set.ambientGroundColor, set.ambientIntensity);
-    glUniform1i(p["uFogMode"], !set.fog ? 0 : set.fogMode == FogMode::Linear ? 1 : set.fogMode == FogMode::Exponential ? 2 : 3);
+    const int fogMode = !set.fog ? 0 : set.fogMode == FogMode::Linear ? 1 : set.fogMode == FogMode::Exponential ? 2 : 3;
+    glUniform1i(p["uFogMode"], fogMode);
     SetRgb(p["uFogColor"], set.fogColor);
     glUniform3f(p["uFogParams"], set.fogDensity, set.fogStartDistance, set.fogEndDistance);
     glUniform1i(p["uShadowMode"], shadowMode);
@@ -780,6 +844,11 @@ void GlBackend::Frame(RenderSystem& rs) {
 
     std::size_t dyn = 0;
     for (const DrawItem& it : items) {
+      if (it.worldCanvas >= 0) {
+        DrawWorldCanvas(s, p, worldCanvases[static_cast<std::size_t>(it.worldCanvas)], stats);
+        glUniform1i(p["uFogMode"], fogMode);
+        continue;
+      }
       const Material& m = *it.mat;
       ApplyBlend(m.blend);
       const bool lit = m.shader == "Standard";

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/resources.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/draw_world.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/window.h"
 
@@ -133,6 +134,7 @@ void RenderSystem::Render() {
     if (Window* w = rt_.module<Window>()) w->Present();
   }
   Draw2D::Clear();
+  DrawWorld::Clear();
 }
 
 TextureRef RenderSystem::CaptureScreenshotAsTexture() {

@@ -1,9 +1,9 @@
 #pragma once
 // The render module: every frame it decides what each camera sees (frustum test of renderer
 // bounds, the same headless), sends the render notices, and with a window draws the frame with
-// OpenGL 3.3: a shadow map for the sun, the cameras in depth order (sky, opaque, transparent),
-// the full-screen passes, the 2D list, then presents. Headless (the null backend) keeps all the
-// state and draws nothing.
+// OpenGL 3.3: a shadow map for the sun, the cameras in depth order (sky, opaque, then transparent
+// with the world-space interface of DrawWorld), the full-screen passes, the 2D list, then
+// presents. Headless (the null backend) keeps all the state and draws nothing.
 #include "engine/core/module.h"
 #include "engine/render/components.h"
 #include "engine/render/texture.h"

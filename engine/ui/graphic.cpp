@@ -3,7 +3,10 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/render/components.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/draw_world.h"
+#include "engine/render/ray.h"
 #include "engine/ui/text.h"
 
 #include <algorithm>
@@ -129,6 +132,74 @@ void Collect(Object& o, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
+namespace {
+// The enabled masks above o (o included), nearest first.
+std::vector<const RectTransform*> MasksOf(const Object& o) {
+  std::vector<const RectTransform*> out;
+  for (const Object* p = &o; p; p = p->parent()) {
+    auto* m = p->GetComponent<RectMask2D>();
+    if (!m || !m->enabled()) continue;
+    if (auto* rt = p->GetComponent<RectTransform>()) out.push_back(rt);
+  }
+  return out;
+}
+
+// Cuts a quad (four world-space vertices) to a mask's rectangle in the mask's own plane. A quad
+// axis-aligned there is cut, its uv and colours following; any other shape (a radial fill's
+// triangle, a turned widget) is kept whole while its centre is inside. False: nothing is left.
+bool ClipToMask(UIVertex* q, const RectTransform& mask) {
+  const Mat4 toMask = mask.transform().worldToLocal();
+  Vec2 l[4];
+  for (int k = 0; k < 4; ++k) l[k] = Vec2(TransformPoint(toMask, q[k].position));
+  const Rect r = mask.rect();
+  auto inside = [&](Vec2 p) { return p.x >= r.XMin() && p.x <= r.XMax() && p.y >= r.YMin() && p.y <= r.YMax(); };
+  const float eps = 1e-4f * std::max(1.0f, std::max(r.width, r.height));
+  const bool aligned = std::fabs(l[0].x - l[1].x) < eps && std::fabs(l[2].x - l[3].x) < eps &&
+                       std::fabs(l[0].y - l[3].y) < eps && std::fabs(l[1].y - l[2].y) < eps &&
+                       std::fabs(l[3].x - l[0].x) > eps && std::fabs(l[1].y - l[0].y) > eps;
+  if (!aligned) return inside((l[0] + l[2]) * 0.5f);
+  // The kept span as fractions of the quad along its bottom (s) and left (t) edges.
+  auto span = [](float a, float b, float lo, float hi, float& f0, float& f1) {
+    float u = (lo - a) / (b - a), v = (hi - a) / (b - a);
+    f0 = std::max(0.0f, std::min(u, v));
+    f1 = std::min(1.0f, std::max(u, v));
+    return f0 < f1;
+  };
+  float s0, s1, t0, t1;
+  if (!span(l[0].x, l[3].x, r.XMin(), r.XMax(), s0, s1) || !span(l[0].y, l[1].y, r.YMin(), r.YMax(), t0, t1))
+    return false;
+  if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) return true;
+  const UIVertex v[4] = {q[0], q[1], q[2], q[3]};
+  auto at = [&](float a, float b) {
+    auto mix2 = [&](auto UIVertex::*f) {
+      auto bottom = v[0].*f + (v[3].*f - v[0].*f) * a;
+      auto top = v[1].*f + (v[2].*f - v[1].*f) * a;
+      return bottom + (top - bottom) * b;
+    };
+    UIVertex o;
+    o.position = mix2(&UIVertex::position);
+    o.uv = mix2(&UIVertex::uv);
+    o.color = mix2(&UIVertex::color);
+    return o;
+  };
+  q[0] = at(s0, t0);
+  q[1] = at(s0, t1);
+  q[2] = at(s1, t1);
+  q[3] = at(s1, t0);
+  return true;
+}
+
+bool InsideMasks(const Object& o, const Vec3& world) {
+  for (const RectTransform* m : MasksOf(o))
+    if (!m->ContainsWorldPoint(world)) return false;
+  return true;
+}
+
+bool TakesHits(Graphic& g) {
+  return g.raycastTarget && g.rectTransform() && CanvasGroup::AllowsRaycasts(g.object());
+}
+}  // namespace
+
 std::vector<Graphic*> UI::Raycast(Vec2 p) {
   std::vector<Graphic*> hits;
   auto canvases = SortedCanvases();
@@ -139,10 +210,7 @@ std::vector<Graphic*> UI::Raycast(Vec2 p) {
     Collect(c->object(), gs);
     for (auto g = gs.rbegin(); g != gs.rend(); ++g) {
       Graphic* gr = *g;
-      if (!gr->raycastTarget) continue;
-      auto* rt = gr->rectTransform();
-      if (!rt || !rt->ContainsWorldPoint(p)) continue;
-      if (!CanvasGroup::AllowsRaycasts(gr->object())) continue;
+      if (!TakesHits(*gr) || !gr->rectTransform()->ContainsWorldPoint(p)) continue;
       Rect clip;
       if (RectMask2D::ClipRectFor(gr->object(), clip) &&
           !(p.x >= clip.XMin() && p.x <= clip.XMax() && p.y >= clip.YMin() && p.y <= clip.YMax()))
@@ -150,6 +218,35 @@ std::vector<Graphic*> UI::Raycast(Vec2 p) {
       hits.push_back(gr);
     }
   }
+  // World-space canvases lie in the scene, under everything screen-space.
+  Camera* cam = Camera::main();
+  if (!cam) return hits;
+  const Ray ray = cam->ScreenPointToRay(p);
+  struct CanvasHit {
+    float distance;
+    std::vector<Graphic*> graphics;
+  };
+  std::vector<CanvasHit> world;
+  for (Canvas* c : canvases) {
+    if (c->screenSpace() || !c->isActiveAndEnabled()) continue;
+    float d = 0;
+    if (!RayMeetsPlane(ray, c->transform(), d) || d < cam->nearClipPlane || d > cam->farClipPlane) continue;
+    const Vec3 at = ray.GetPoint(d);
+    CanvasHit h{d, {}};
+    std::vector<Graphic*> gs;
+    Collect(c->object(), gs);
+    for (auto g = gs.rbegin(); g != gs.rend(); ++g) {
+      Graphic* gr = *g;
+      if (!TakesHits(*gr)) continue;
+      // Seen from behind, a graphic is mirrored: it takes no hits.
+      if (glm::dot(gr->transform().forward(), ray.direction) <= 0) continue;
+      if (!gr->rectTransform()->ContainsWorldPoint(at) || !InsideMasks(gr->object(), at)) continue;
+      h.graphics.push_back(gr);
+    }
+    if (!h.graphics.empty()) world.push_back(std::move(h));
+  }
+  std::stable_sort(world.begin(), world.end(), [](const CanvasHit& a, const CanvasHit& b) { return a.distance < b.distance; });
+  for (auto& h : world) hits.insert(hits.end(), h.graphics.begin(), h.graphics.end());
   return hits;
 }
 
@@ -157,8 +254,11 @@ UIDrawList UI::BuildDrawList() {
   RefreshLayout();
   UIDrawList list;
   std::vector<UIVertex> local;
-  for (Canvas* c : SortedCanvases()) {
+  const auto canvases = SortedCanvases();
+  for (std::size_t ci = 0; ci < canvases.size(); ++ci) {
+    Canvas* c = canvases[ci];
     if (!c->isActiveAndEnabled()) continue;
+    const bool world = !c->screenSpace();
     std::vector<Graphic*> gs;
     Collect(c->object(), gs);
     for (Graphic* g : gs) {
@@ -169,20 +269,35 @@ UIDrawList UI::BuildDrawList() {
       key.kind = g->textureKind();
       key.sprite = g->spritePath();
       key.fontAtlas = g->fontAtlas();
-      key.worldSpace = !c->screenSpace();
-      key.clipped = RectMask2D::ClipRectFor(g->object(), key.clip);
+      key.worldSpace = world;
+      key.canvas = static_cast<int>(ci);
+      if (!world) key.clipped = RectMask2D::ClipRectFor(g->object(), key.clip);
+      const Mat4 m = g->transform().localToWorld();
+      for (UIVertex& v : local) v.position = TransformPoint(m, v.position);
+      if (world) {
+        // Scissors are screen rectangles: world-space quads are cut in their masks' planes.
+        const auto masks = MasksOf(g->object());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 3 < local.size(); i += 4) {
+          bool keep = true;
+          for (const RectTransform* mask : masks)
+            if (!(keep = ClipToMask(&local[i], *mask))) break;
+          if (!keep) continue;
+          std::copy_n(local.begin() + static_cast<std::ptrdiff_t>(i), 4, local.begin() + static_cast<std::ptrdiff_t>(kept));
+          kept += 4;
+        }
+        local.resize(kept);
+        if (local.empty()) continue;
+      }
       // Joins the previous batch when nothing differs, keeping the drawing order.
       UIDrawBatch* b = list.batches.empty() ? nullptr : &list.batches.back();
       if (!b || b->kind != key.kind || b->sprite != key.sprite || b->fontAtlas != key.fontAtlas ||
-          b->worldSpace != key.worldSpace || b->clipped != key.clipped || !(b->clip == key.clip)) {
+          b->worldSpace != key.worldSpace || b->canvas != key.canvas || b->clipped != key.clipped ||
+          !(b->clip == key.clip)) {
         list.batches.push_back(std::move(key));
         b = &list.batches.back();
       }
-      const Mat4 m = g->transform().localToWorld();
-      for (UIVertex v : local) {
-        v.position = TransformPoint(m, v.position);
-        b->quads.push_back(v);
-      }
+      b->quads.insert(b->quads.end(), local.begin(), local.end());
     }
   }
   return list;
@@ -190,11 +305,35 @@ UIDrawList UI::BuildDrawList() {
 
 void UI::SubmitToRenderer() {
   UIDrawList list = BuildDrawList();
+  const auto canvases = SortedCanvases();
+  int worldCanvas = -1;
   for (const UIDrawBatch& b : list.batches) {
-    if (b.worldSpace) continue;
     TextureRef tex;
     if (b.kind == UIDrawBatch::Sprite) tex = Texture::Load(b.sprite);
     else if (b.kind == UIDrawBatch::Font) tex = FontAtlasTexture(b.fontAtlas);
+    if (b.worldSpace) {
+      if (b.canvas != worldCanvas) {
+        worldCanvas = b.canvas;
+        Canvas* c = canvases[static_cast<std::size_t>(b.canvas)];
+        Vec3 centre = c->transform().position();
+        if (auto* rt = c->rectTransform()) {
+          auto wc = rt->GetWorldCorners();
+          centre = (wc[0] + wc[2]) * 0.5f;
+        }
+        DrawWorld::BeginCanvas(centre, c->object().layer());
+      }
+      for (std::size_t i = 0; i + 3 < b.quads.size(); i += 4) {
+        WorldQuad q;
+        for (std::size_t k = 0; k < 4; ++k) {
+          q.corners[k] = b.quads[i + k].position;
+          q.uv[k] = b.quads[i + k].uv;
+          q.colors[k] = b.quads[i + k].color;
+        }
+        q.texture = tex;
+        DrawWorld::Quad(std::move(q));
+      }
+      continue;
+    }
     if (b.clipped) Draw2D::PushClip(b.clip);
     for (std::size_t i = 0; i + 3 < b.quads.size(); i += 4) {
       std::array<Vec2, 4> corners, uv;

@@ -2,10 +2,11 @@
 // Interface graphics and the draw list the renderer consumes.
 //
 // Every visible graphic of the interface turns into quads in world space (screen pixels for
-// screen-space canvases), grouped in batches by texture and clip rectangle, in drawing order:
-// screen-space canvases by sorting order, each in hierarchy order (later draws on top), after
-// the world-space canvases. The renderer draws `UI::BuildDrawList()` every frame; headless, tests
-// read the same list.
+// screen-space canvases), grouped in batches by canvas, texture and clip rectangle, in drawing
+// order: the world-space canvases first (the renderer draws them in the 3D pass, DrawWorld), then
+// the screen-space canvases by sorting order (the 2D list, over the picture), each in hierarchy
+// order (later draws on top). The renderer draws `UI::BuildDrawList()` every frame; headless,
+// tests read the same list.
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/ui/layout.h"
@@ -27,8 +28,11 @@ struct UIDrawBatch {
   std::string sprite;  // asset path of the picture (Assets::LoadImage), for Sprite
   int fontAtlas = -1;  // index for UI::FontAtlas, for Font
   bool worldSpace = false;  // world-space canvas: positions are world units for the 3D camera
+  int canvas = -1;  // the root canvas, an index into UI::SortedCanvases()
+  // Screen-space canvases: the masks' rectangle in screen pixels. World-space quads are instead
+  // cut to their masks in the masks' own plane, and clipped stays false.
   bool clipped = false;
-  Rect clip;  // screen pixels (screen-space canvases)
+  Rect clip;
   // Four vertices per quad: bottom-left, top-left, top-right, bottom-right (a triangle repeats
   // its last corner).
   std::vector<UIVertex> quads;
@@ -82,12 +86,14 @@ class UI {
   // and before drawing).
   static void RefreshLayout();
   // Graphics under a screen point (pixels, origin bottom-left) that take pointer hits, topmost
-  // first: on screen-space canvases, raycast targets, not under a group that lets the pointer
-  // through, inside their masks.
+  // first: raycast targets, not under a group that lets the pointer through, inside their
+  // masks. Screen-space canvases come first (they are drawn over the picture), by sorting order;
+  // then world-space canvases hit by the main camera's ray through the point, nearest first,
+  // seen from their front (a canvas seen from behind takes no hits).
   static std::vector<Graphic*> Raycast(Vec2 screenPoint);
   static UIDrawList BuildDrawList();
-  // Hands the draw list of the screen-space canvases to the renderer's 2D list (Draw2D).
-  // World-space canvases are laid out but not drawn yet.
+  // Hands the draw list to the renderer: screen-space canvases to the 2D list (Draw2D),
+  // world-space canvases to the 3D pass (DrawWorld), one item each, centred on its rectangle.
   static void SubmitToRenderer();
   // Canvases in drawing order.
   static std::vector<Canvas*> SortedCanvases();

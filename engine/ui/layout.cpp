@@ -2,6 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/render/components.h"
+#include "engine/render/ray.h"
 #include "engine/render/window.h"
 
 #include <algorithm>
@@ -82,6 +84,37 @@ bool RectTransform::ContainsWorldPoint(Vec2 p) const {
   Vec3 local = transform().InverseTransformPoint(Vec3(p, transform().position().z));
   Rect r = rect();
   return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
+}
+
+bool RectTransform::ContainsWorldPoint(const Vec3& p) const {
+  Vec3 local = transform().InverseTransformPoint(p);
+  Rect r = rect();
+  return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
+}
+
+bool RayMeetsPlane(const Ray& ray, const Transform& t, float& distance) {
+  const Vec3 n = t.forward();
+  const float facing = glm::dot(ray.direction, n);
+  if (std::fabs(facing) < 1e-6f) return false;
+  distance = glm::dot(t.position() - ray.origin, n) / facing;
+  return distance >= 0.0f;
+}
+
+bool ScreenPointToLocalPoint(const Transform& t, Vec2 screen, Vec3& local) {
+  Canvas* c = t.object().GetComponentInParent<Canvas>();
+  if (!c || c->rootCanvas()->screenSpace()) {
+    // Screen-space canvases lie in the screen's plane (z of their own position).
+    local = t.InverseTransformPoint(Vec3(screen, t.position().z));
+    return true;
+  }
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  const Ray ray = cam->ScreenPointToRay(screen);
+  float d = 0;
+  if (!RayMeetsPlane(ray, t, d)) return false;
+  local = t.InverseTransformPoint(ray.GetPoint(d));
+  local.z = 0;
+  return true;
 }
 
 void RectTransform::ApplySelf() {

@@ -4,7 +4,8 @@
 // A screen-space canvas covers the screen. Its world space is screen pixels (origin bottom-left,
 // y up); its own units are canvas units, scaled against a reference resolution (1280 x 720 by
 // default), so a layout made for 1280 x 720 covers 2560 x 1440 at twice the size. A world-space
-// canvas is placed by its transform and sized by its rectangle.
+// canvas is placed by its transform and sized by its rectangle; it faces along its transform's
+// forward axis (+z), the way a camera looking along +z reads it.
 //
 // A RectTransform places its object inside the parent's rectangle: anchors (fractions of the
 // parent), pivot (fraction of its own size), anchored position (the pivot relative to the anchor
@@ -19,6 +20,8 @@
 namespace eng {
 
 class Canvas;
+class Transform;
+struct Ray;
 
 class RectTransform : public Component {
  public:
@@ -48,6 +51,9 @@ class RectTransform : public Component {
   Rect worldRect() const;
   // Whether a world point (x, y) lies inside, tested in local space.
   bool ContainsWorldPoint(Vec2 p) const;
+  // Whether a world point lies inside once brought onto this rectangle's plane (local z ignored):
+  // the hit test of world-space canvases.
+  bool ContainsWorldPoint(const Vec3& p) const;
 
   RectTransform* parentRect() const;
   Canvas* canvas() const;  // the nearest canvas above or on this object
@@ -109,5 +115,13 @@ class RectMask2D : public Component {
   // The intersection of the masks above o, in world space; false when there are none.
   static bool ClipRectFor(const Object& o, Rect& out);
 };
+
+// Where a ray meets the plane z 0 of t (its local x-y plane): the distance along the ray, false
+// when it runs parallel to the plane or meets it behind its origin.
+bool RayMeetsPlane(const Ray& ray, const Transform& t, float& distance);
+// The point of t's plane under a screen point (pixels, bottom-left origin), in t's local space:
+// under a screen-space canvas the pixel itself, under a world-space canvas where the main
+// camera's ray through the pixel meets the plane. False when there is no such point.
+bool ScreenPointToLocalPoint(const Transform& t, Vec2 screen, Vec3& local);
 
 }  // namespace eng

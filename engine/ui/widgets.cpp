@@ -353,7 +353,8 @@ void Slider::FromPointer(Vec2 screen) {
     if (RectTransform* f = fillRect.get()) area = f->parentRect();
   if (!area) area = GetComponent<RectTransform>();
   if (!area) return;
-  Vec3 local = area->transform().InverseTransformPoint(Vec3(screen, area->transform().position().z));
+  Vec3 local;
+  if (!ScreenPointToLocalPoint(area->transform(), screen, local)) return;
   Rect r = area->rect();
   const int a = axis();
   float size = r.Size()[a];
@@ -499,7 +500,10 @@ void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedPositio
 Vec2 ScrollRect::LocalPointer(Vec2 screen) const {
   RectTransform* c = content.get();
   Object* space = c && c->object().parent() ? c->object().parent() : &object();
-  return Vec2(space->transform().InverseTransformPoint(Vec3(screen, space->transform().position().z)));
+  Vec3 local(0.0f);
+  // A pointer off a world-space canvas's plane keeps the drag where it is.
+  if (!ScreenPointToLocalPoint(space->transform(), screen, local)) return pointerStart_;
+  return Vec2(local);
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
