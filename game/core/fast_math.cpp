@@ -1,6 +1,7 @@
 #include "game/core/fast_math.h"
 
 #include "engine/math/noise.h"
+#include "engine/physics/physics.h"
 
 #include <chrono>
 #include <cmath>
@@ -39,4 +40,9 @@ float FastMath::PerlinNoiseAxis(float x, float y) { return 2.0f * eng::PerlinNoi
 std::int64_t FastMath::GetNanoTime() {
   using namespace std::chrono;
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool FastMath::Raycast(const eng::Vec3& pos, const eng::Vec3& dir, float length, int layers) {
+  eng::RaycastHit hit;
+  return eng::Physics::Linecast(pos, pos + dir * length, hit, layers, eng::QueryTriggers::Ignore);
 }

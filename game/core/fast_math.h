@@ -27,6 +27,10 @@ class FastMath {
   // Exact sine and cosine, not the tables.
   static eng::Vec3 GetPointOnCircle(float a);
 
+  // Whether a line from pos to pos + dir x length hits a solid collider on `layers` (triggers
+  // are passed through).
+  static bool Raycast(const eng::Vec3& pos, const eng::Vec3& dir, float length, int layers);
+
   // Perlin noise mapped from 0..1 to -1..1.
   static float PerlinNoiseAxis(float x, float y);
 

@@ -2,6 +2,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/math/noise.h"
+#include "engine/physics/physics.h"
 #include "game/core/fast_math.h"
 #include "game/core/game_manager.h"
 #include "game/core/singleton_behavior.h"
@@ -182,4 +183,32 @@ TEST(FastMath, VectorHelpers) {
   EXPECT_FLOAT_EQ(p.z, std::cos(0.123f));
   for (float x : {0.0f, 0.37f, 12.5f})
     EXPECT_FLOAT_EQ(FastMath::PerlinNoiseAxis(x, 1.7f), 2.0f * eng::PerlinNoise(x, 1.7f) - 1.0f);
+}
+
+class FastMathRaycastTest : public RuntimeTest {};
+
+TEST_F(FastMathRaycastTest, ALineCastHitsSolidCollidersOnTheLayersAndPassesTriggers) {
+  Start(true);
+  auto wall = [&](const char* name, float z, int layer, bool trigger) {
+    eng::Object* o = rt->CreateObject(name);
+    o->setLayer(layer);
+    o->transform().setPosition({0, 0, z});
+    auto* box = o->AddComponent<eng::BoxCollider>();
+    box->size = eng::Vec3(4, 4, 0.5f);
+    box->setTrigger(trigger);
+  };
+  wall("trigger", 2, 0, true);
+  wall("solid", 6, 3, false);
+  Frames(2);
+  const eng::Vec3 from(0, 0, 0), forward(0, 0, 1);
+  struct Case {
+    float length;
+    int layers;
+    bool hits;
+  };
+  for (const Case& c : {Case{10, 1 << 3, true}, Case{10, 1 << 0, false}, Case{4, eng::kAllLayers, false},
+                        Case{10, eng::kAllLayers, true}, Case{5.5f, 1 << 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.length << " " << c.layers);
+    EXPECT_EQ(FastMath::Raycast(from, forward, c.length, c.layers), c.hits);
+  }
 }
