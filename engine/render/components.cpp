@@ -254,7 +254,8 @@ void RenderSettings::Describe(RecordBuilder<RenderSettings>& b) {
       .field("fogStartDistance", &RenderSettings::fogStartDistance)
       .field("fogEndDistance", &RenderSettings::fogEndDistance)
       .field("skybox", &RenderSettings::skybox)
-      .field("sun", &RenderSettings::sun);
+      .field("sun", &RenderSettings::sun)
+      .field("subtractiveShadowColor", &RenderSettings::subtractiveShadowColor);
 }
 
 ShadowQuality QualitySettings::shadows = ShadowQuality::All;

@@ -161,6 +161,8 @@ struct RenderSettings {
   float fogEndDistance = 300.0f;
   MaterialRef skybox;  // null: the default gradient
   Handle<Light> sun;   // null: the brightest directional light
+  // Colour of shadows cast on baked-lit surfaces; kept for the scene's zones, not drawn yet.
+  Color subtractiveShadowColor{0.42f, 0.48f, 0.63f, 1.0f};
 
   static RenderSettings& Get();
   static void Reset();
