@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct Cinematic {
   std::string text;  // translation key; empty = no dialogue box
@@ -16,6 +17,18 @@ struct Cinematic {
   std::string characterName;
   std::uint8_t pitch = 100;
   float fieldOfViewOffset = 0;
+
+  Cinematic() = default;
+  Cinematic(std::string text, eng::Vec3 position, eng::Vec3 rotation, CameraController::CameraMode cameraMode,
+            float duration, std::string characterName, std::uint8_t pitch, float fieldOfViewOffset)
+      : text(std::move(text)),
+        position(position),
+        rotation(rotation),
+        cameraMode(cameraMode),
+        duration(duration),
+        characterName(std::move(characterName)),
+        pitch(pitch),
+        fieldOfViewOffset(fieldOfViewOffset) {}
 
   template <class B>
   static void Describe(B& b) {

@@ -43,5 +43,8 @@ class HubManager : public eng::Component {
   // The gold test for bear index i; false outside the table.
   static bool IsGoldBear(int bearIndex, int bestTime);
 
+  // The hub's tutorial hint; an empty text clears it. Nothing yet.
+  void TutorialTip(const std::string& /*text*/) {}
+
   void Awake() override { instance = this; }
 };

@@ -204,10 +204,11 @@ TEST_F(GameManagerTest, DeathStartsTheEndlessShotAndOpensTheGameOverScreen) {
   EXPECT_TRUE(CameraManager::Instance()->deathVCam->object().activeSelf());
   CinematicManager& cm = *CinematicManager::instance;
   EXPECT_TRUE(cm.isRunning);
-  EXPECT_EQ(cm.currentCinematic.cameraMode, CameraController::CameraMode::Wait);
-  EXPECT_EQ(cm.currentCinematic.duration, 99999.0f);
-  EXPECT_EQ(cm.currentCinematic.pitch, 100);
-  EXPECT_TRUE(cm.currentCinematic.text.empty());
+  ASSERT_NE(cm.CurrentShot(), nullptr);
+  EXPECT_EQ(cm.CurrentShot()->cameraMode, CameraController::CameraMode::Wait);
+  EXPECT_EQ(cm.CurrentShot()->duration, 99999.0f);
+  EXPECT_EQ(cm.CurrentShot()->pitch, 100);
+  EXPECT_TRUE(cm.CurrentShot()->text.empty());
   EXPECT_FALSE(TimerManager::instance->timerStarted);
   EXPECT_TRUE(Path("Teleport")->GetComponent<TeleportTrigger>()->solid);
   EXPECT_TRUE(Active("GameManager/Canvas/Game Over"));
