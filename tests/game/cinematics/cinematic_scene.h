@@ -17,8 +17,9 @@ class CinematicSceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    std::filesystem::copy(std::filesystem::path(TWK_DEFAULT_ASSETS_DIR) / "input", assets.path() / "input",
-                          std::filesystem::copy_options::recursive);
+    namespace fs = std::filesystem;
+    if (!fs::exists(assets.path() / "input"))
+      fs::copy(fs::path(TWK_DEFAULT_ASSETS_DIR) / "input", assets.path() / "input", fs::copy_options::recursive);
     CinematicTrigger::alreadyPlayed.clear();
     VurezeTipTrigger::activated = true;
     PlayerController::isMoving = false;
