@@ -3,6 +3,7 @@
 // scene triggers.
 #include "engine/audio/audio.h"
 #include "engine/ui/text.h"
+#include "game/cinematics/cutscene_animation_controller.h"
 #include "game/core/health_manager.h"
 #include "game/core/save_manager.h"
 #include "game/level/auto_destroy.h"
@@ -283,4 +284,32 @@ TEST_F(CinematicTest, TriggerPlaysItsQueueOnceAndReadsTheGateOnlyInLevels) {
   rt->LoadSceneNow("level_1");
   Frames(2, kDt);
   EXPECT_TRUE(Path("Intro Trigger"));
+}
+
+TEST_F(CinematicTest, CutsceneHoldsAWaitShotUntilItsAnimationExits) {
+  assets.Write("anim/test_cutscene.json", R"({"default": "Play",
+      "states": [{"name": "Play", "length": 1.0, "loop": false}, {"name": "Exit", "length": 1.0, "loop": false}],
+      "transitions": [{"from": "Play", "to": "Exit", "exitTime": 1, "duration": 0}]})");
+  CinematicScene("level_1", R"({"name": "Cutscene", "components": [
+      {"type": "Animator", "controller": "test_cutscene"},
+      {"type": "CutsceneAnimationController", "cameraTarget": "Cutscene/Camera#Camera"}],
+      "children": [{"name": "Camera", "components": [{"type": "Camera"}]}, {"name": "Prop"}]})");
+  Play("level_1");
+  auto* cutscene = Path("Cutscene")->GetComponent<CutsceneAnimationController>();
+  ASSERT_NE(cutscene, nullptr);
+  EXPECT_FALSE(Active("Cutscene/Prop"));  // hidden until played
+  int ends = 0;
+  cutscene->onAnimationEnd.AddListener([&] { ++ends; });
+  cutscene->PlayAnimation();
+  CinematicManager& cm = *CinematicManager::instance;
+  EXPECT_TRUE(Active("Cutscene/Prop"));
+  ASSERT_TRUE(cm.isRunning);
+  EXPECT_EQ(cm.CurrentShot()->cameraMode, Mode::Wait);
+  EXPECT_EQ(cm.CurrentShot()->duration, 9999.0f);
+  Seconds(0.5f);
+  EXPECT_TRUE(cm.isRunning);
+  Seconds(0.7f);
+  EXPECT_FALSE(cm.isRunning);
+  EXPECT_FALSE(cutscene->IsAnimatingCamera());
+  EXPECT_EQ(ends, 1);
 }
