@@ -2,6 +2,8 @@
 // speed, blips and skipping, the end callback, refusals, the death's endless wait shot, and the
 // scene triggers.
 #include "engine/audio/audio.h"
+#include "engine/camera/camera.h"
+#include "game/camera/camera_manager.h"
 #include "engine/ui/text.h"
 #include "game/cinematics/cutscene_animation_controller.h"
 #include "game/core/health_manager.h"
@@ -312,4 +314,44 @@ TEST_F(CinematicTest, CutsceneHoldsAWaitShotUntilItsAnimationExits) {
   EXPECT_FALSE(cm.isRunning);
   EXPECT_FALSE(cutscene->IsAnimatingCamera());
   EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CinematicTest, ShotsPlaceTheirCamerasAndOnlyTheLastOneIsUndone) {
+  CinematicManager& cm = PlayCinematicScene();
+  CameraManager& cams = *CameraManager::Instance();
+  auto on = [](const eng::Handle<eng::VirtualCamera>& v) { return v && v->object().activeSelf() && v->priority > 0; };
+  ASSERT_FALSE(on(cams.fixedVCam));
+  ASSERT_FALSE(on(cams.waitVCam));
+
+  Cinematic fixed = Shot("", 0.5f, Mode::Fixed);
+  fixed.position = eng::Vec3(3, 4, 5);
+  Cinematic wait = Shot("", 0.5f, Mode::Wait);
+  wait.position = eng::Vec3(-2, 6, 1);
+  wait.rotation = eng::Vec3(10, 90, 0);
+  wait.fieldOfViewOffset = 12;
+  cm.StartCinematicQueue({fixed, wait});
+  EXPECT_TRUE(on(cams.fixedVCam));
+  EXPECT_EQ(cams.fixedVCam->priority, CameraManager::kFixedPriority);
+  EXPECT_NEAR(glm::distance(cams.fixedVCam->transform().position(), fixed.position), 0, 1e-4);
+
+  Seconds(0.6f);
+  ASSERT_EQ(cm._currentCinematic, 1u);
+  EXPECT_TRUE(on(cams.waitVCam));
+  EXPECT_EQ(cams.waitVCam->priority, CameraManager::kCinematicPriority);
+  EXPECT_NEAR(glm::distance(cams.waitVCam->transform().position(), wait.position), 0, 1e-4);
+  EXPECT_NEAR(cams.waitVCam->transform().eulerAngles().y, 90, 0.01);
+  EXPECT_FLOAT_EQ(cams.waitVCam->fieldOfView, 72);
+
+  Seconds(0.5f);
+  ASSERT_FALSE(cm.isRunning);
+  EXPECT_FALSE(on(cams.waitVCam));
+  EXPECT_TRUE(on(cams.fixedVCam));  // the earlier shot's camera stays
+
+  // A new queue undoes the running one's last camera first.
+  cams.SetFixedCamTarget(nullptr);
+  cm.StartCinematicQueue({wait});
+  ASSERT_TRUE(on(cams.waitVCam));
+  cm.StartCinematicQueue({Shot("")});
+  EXPECT_FALSE(on(cams.waitVCam));
+  cm.EndCinematic();
 }
