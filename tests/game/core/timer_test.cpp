@@ -29,13 +29,18 @@ class TimerTest : public GameSceneTest {
     TimerManager::respawnCheckpointTime = 0;
     CreditsManager::displaySpeedrunTime = false;
   }
-  // The scene loaded directly, without the loader's fade: its clock starts at 0.
+  // The scene loaded directly, without the loader's fade: its clock starts at 0. The player's
+  // own step is off, so the test says when it moves.
   TimerManager& Load(const std::string& name) {
     Scene(name);
     Start(true);
-    rt->LoadSceneNow(name);
-    Frames(1, kDt);
+    LoadAndHoldThePlayer(name);
     return *TimerManager::instance;
+  }
+  void LoadAndHoldThePlayer(const std::string& name) {
+    rt->LoadSceneNow(name);
+    if (PlayerController* p = PlayerController::instance.get()) p->setEnabled(false);
+    Frames(1, kDt);
   }
 };
 
@@ -159,8 +164,8 @@ TEST_F(TimerTest, WholeRunClockCarriesAcrossScenesAndEndsOnlyInAHiveSpeedrun) {
 
   // The next scene's timer keeps the run going before any move.
   PlayerController::isMoving = false;
-  rt->LoadSceneNow("level_2");
-  Frames(61, kDt);
+  LoadAndHoldThePlayer("level_2");
+  Frames(60, kDt);
   ASSERT_TRUE(TimerManager::instance);
   EXPECT_FALSE(TimerManager::instance->IsTimerStarted());
   EXPECT_NEAR(TimerManager::speedrunTimer, 2.0f, 0.05f);
@@ -177,8 +182,8 @@ TEST_F(TimerTest, WholeRunClockCarriesAcrossScenesAndEndsOnlyInAHiveSpeedrun) {
   (void)tm;
 
   Scene("hive");
-  rt->LoadSceneNow("hive");
-  Frames(2, kDt);
+  LoadAndHoldThePlayer("hive");
+  Frames(1, kDt);
   SaveManager::speedrunSave = false;
   TimerManager::instance->EndSpeedrunTimer();  // not a speedrun
   EXPECT_FALSE(TimerManager::speedrunFinished);
