@@ -6,4 +6,6 @@
 class KeyHelper : public eng::Component {
  public:
   void RemoveCage() {}
+  // Points the arrow at the cage a key opens. Nothing yet.
+  void SetCage(int /*bearId*/) {}
 };
