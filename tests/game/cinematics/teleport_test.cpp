@@ -117,3 +117,26 @@ TEST_F(TeleportTest, WipeClosesTheTipBubble) {
   Seconds(1.2f);
   EXPECT_FALSE(Active("GameManager/Canvas/Player UI/Vureze Tips"));
 }
+
+TEST_F(TeleportTest, MoveRequestPlacesThePlayerAndAWipeAloneMovesNothing) {
+  TeleportManager& tm = Wipe();
+  PlayerController& player = *PlayerController::instance;
+  player.setEnabled(false);  // its own step would move it
+  const eng::Vec3 start = player.transform().position();
+
+  tm.TeleportPlayer(TeleportParameters([] {}));
+  EXPECT_TRUE(player.isInvulnerable);
+  Seconds(1.2f);
+  EXPECT_FALSE(player.isInvulnerable);
+  EXPECT_NEAR(glm::distance(player.transform().position(), start), 0, 1e-4);
+
+  const eng::Vec3 target(12, 3, -7);
+  eng::Vec3 atAction(0.0f);
+  tm.TeleportPlayer(TeleportParameters(target, target + eng::Vec3(0, 2, -6),
+                                       [&] { atAction = player.transform().position(); },
+                                       CameraController::CameraMode::Free, false, false));
+  Seconds(1.2f);
+  EXPECT_NEAR(glm::distance(atAction, target), 0, 1e-4);  // moved before the action runs
+  EXPECT_NEAR(glm::distance(player.transform().position(), target), 0, 1e-4);
+  EXPECT_FALSE(player.isInvulnerable);
+}
