@@ -167,4 +167,17 @@ void from_json(const json& j, CurvePath& p) {
   p = CurvePath(std::move(points), mode, closed);
 }
 
+void to_json(json& j, const Rect& r) { j = json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+
+void from_json(const json& j, Rect& r) {
+  if (!j.is_object()) Fail(fmt::format("expected a rectangle {{\"x\", \"y\", \"width\", \"height\"}}, got {}", Found(j)));
+  OnlyKeys(j, {"x", "y", "width", "height"}, "a rectangle");
+  Rect out = r;
+  if (auto it = j.find("x"); it != j.end()) out.x = Number(*it, "a rectangle's x");
+  if (auto it = j.find("y"); it != j.end()) out.y = Number(*it, "a rectangle's y");
+  if (auto it = j.find("width"); it != j.end()) out.width = Number(*it, "a rectangle's width");
+  if (auto it = j.find("height"); it != j.end()) out.height = Number(*it, "a rectangle's height");
+  r = out;
+}
+
 }  // namespace eng

@@ -5,6 +5,7 @@
 //   Curve           {"keys": [[time, value, inTangent, outTangent], ...]}
 //   Gradient        {"colorKeys": [[time, colour], ...], "alphaKeys": [[time, alpha], ...]}
 //   CurvePath       {"points": [[x, y, z], ...], "mode": "catmull-rom" | "linear", "closed": false}
+//   Rect            {"x", "y", "width", "height"} (a key left out keeps its value)
 // Malformed input throws std::runtime_error saying what was expected and what was found; the
 // loader adds the file and field.
 #include "engine/math/curve.h"
@@ -27,6 +28,8 @@ void to_json(nlohmann::json& j, const Gradient& g);
 void from_json(const nlohmann::json& j, Gradient& g);
 void to_json(nlohmann::json& j, const CurvePath& p);
 void from_json(const nlohmann::json& j, CurvePath& p);
+void to_json(nlohmann::json& j, const Rect& r);
+void from_json(const nlohmann::json& j, Rect& r);
 
 namespace json_detail {
 void ReadFloats(const nlohmann::json& j, float* out, int n, const char* what);

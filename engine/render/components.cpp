@@ -8,6 +8,7 @@
 #include "engine/render/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace eng {
@@ -64,10 +65,10 @@ void Renderer::setSharedMaterial(MaterialRef m) {
 }
 
 MaterialRef Renderer::material() {
-  if (sharedMaterials.empty()) sharedMaterials.push_back(Material::Default());
+  if (sharedMaterials.empty()) sharedMaterials.push_back(defaultMaterial());
   own_.resize(sharedMaterials.size());
   if (!own_[0]) {
-    sharedMaterials[0] = (sharedMaterials[0] ? sharedMaterials[0] : Material::Default())->Clone();
+    sharedMaterials[0] = (sharedMaterials[0] ? sharedMaterials[0] : defaultMaterial())->Clone();
     own_[0] = true;
   }
   return sharedMaterials[0];
@@ -82,7 +83,7 @@ std::vector<MaterialRef> Renderer::materials() {
   own_.resize(sharedMaterials.size());
   for (std::size_t i = 0; i < sharedMaterials.size(); ++i)
     if (!own_[i]) {
-      sharedMaterials[i] = (sharedMaterials[i] ? sharedMaterials[i] : Material::Default())->Clone();
+      sharedMaterials[i] = (sharedMaterials[i] ? sharedMaterials[i] : defaultMaterial())->Clone();
       own_[i] = true;
     }
   return sharedMaterials;
@@ -139,6 +140,13 @@ void Light::OnDestroy() {
   if (auto* rs = RenderSystem::Get()) rs->Remove(this);
 }
 void Camera::Awake() {
+  // A viewport from a scene file must have an area; the screen conversions divide by it.
+  if (!(rect.width > 0.0f && rect.height > 0.0f && std::isfinite(rect.x) && std::isfinite(rect.y) &&
+        std::isfinite(rect.width) && std::isfinite(rect.height))) {
+    log::Error("{}: camera rect ({}, {}, {}, {}) has no area; using the whole screen", name(), rect.x, rect.y,
+               rect.width, rect.height);
+    rect = Rect(0, 0, 1, 1);
+  }
   if (auto* rs = RenderSystem::Get()) rs->Add(this);
 }
 void Camera::OnDestroy() {
@@ -294,7 +302,8 @@ TWK_COMPONENT(Camera) {
       .field("clearFlags", &Camera::clearFlags)
       .field("backgroundColor", &Camera::backgroundColor)
       .field("depth", &Camera::depth)
-      .field("cullingMask", &Camera::cullingMask);
+      .field("cullingMask", &Camera::cullingMask)
+      .field("rect", &Camera::rect);
 }
 TWK_COMPONENT(FullScreenPass) { t.field("material", &FullScreenPass::passMaterial).field("order", &FullScreenPass::order); }
 TWK_COMPONENT(SceneRenderSettings) { t.field("settings", &SceneRenderSettings::settings); }

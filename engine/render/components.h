@@ -51,6 +51,8 @@ class Renderer : public Component {
   // Camera-facing geometry in world space (particles, lines); false when this renderer draws a
   // mesh instead or has nothing to show.
   virtual bool BuildGeometry(const Vec3& /*camPos*/, const Quat& /*camRot*/, Mesh& /*out*/) const { return false; }
+  // Drawn when a slot holds no material, and copied by material() then.
+  virtual MaterialRef defaultMaterial() const { return Material::Default(); }
 
  private:
   std::vector<bool> own_;  // slot i holds this renderer's own copy

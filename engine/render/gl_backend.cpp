@@ -791,7 +791,7 @@ void GlBackend::Frame(RenderSystem& rs) {
         Mesh geo;
         if (!r->BuildGeometry(camPos, camRot, geo) || geo.triangles.empty()) continue;
         dynamic.emplace_back(r, std::move(geo));
-        items.push_back({r, nullptr, Mat4(1.0f), r->sharedMaterial() ? r->sharedMaterial() : Material::Default(), dist});
+        items.push_back({r, nullptr, Mat4(1.0f), r->sharedMaterial() ? r->sharedMaterial() : r->defaultMaterial(), dist});
       }
     }
     const auto& worldCanvases = DrawWorld::Canvases();
