@@ -1,6 +1,7 @@
 #include "game/level/vureze_anim_controller.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/object.h"
 #include "engine/core/reflect.h"
 
 TWK_COMPONENT(VurezeAnimController) {}
