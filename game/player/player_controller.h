@@ -122,6 +122,7 @@ class PlayerController : public eng::Component, public eng::MotorController {
   void LateUpdate() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerStay(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
 
   // ---- motor callbacks ----
   void UpdateRotation(eng::Quat& currentRotation, float deltaTime) override;
@@ -254,6 +255,18 @@ class PlayerController : public eng::Component, public eng::MotorController {
   eng::Quat Rotation() const;
   void HideAttackTrigger();
   void ShowAttackTrigger();
+  // Water: the under-water effect (fourth child) and the oxygen meter.
+  void ShowUnderwaterEffect(bool show);
+  void ShowOxygen();
+  void SwimStrokeSpeed();
+  // Damage: the hurt routine, the model's scale, collisions with characters, the end of a blink.
+  eng::Routine DamageCoolDown(bool redAnim);
+  void SetModelScale(float s);
+  void SetCharacterCollisions(bool on);
+  void EndDamage();
+  // Tells every trigger the capsule is in that it left (a disabled collider sends no exit).
+  void LeaveTriggers();
+  std::vector<eng::Handle<eng::Collider>> insideTriggers_;
   // The presentation part of the frame step (animation speed, idles, dust).
   void UpdatePresentation();
 };

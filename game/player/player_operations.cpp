@@ -1,6 +1,5 @@
 // The operations other components call: placing, turning, stopping, freezing, layers and
-// colliders, contacts, damage, death and riding. Damage, death, revive, contacts and riding keep
-// to their bookkeeping so far; their flows come with the damage and riding rules.
+// colliders, and riding (its flows come with the car and the plane).
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/camera/camera_controller.h"
@@ -26,55 +25,21 @@ CameraController* FreeCamera() {
   CameraManager* cm = CameraManager::Instance();
   return cm ? cm->playerCameraController.get() : nullptr;
 }
-float Now() { return static_cast<float>(eng::Time::time()); }
 constexpr int kPlayerLayer = 14;
 }  // namespace
 
-// ---- contacts -----------------------------------------------------------------------------------
-
-void PlayerController::OnTriggerEnter(eng::Collider&) {}
-
-void PlayerController::OnTriggerStay(eng::Collider& other) {
-  if (other.object().CompareTag("Honey")) honeyTime = Now();
+void PlayerController::LeaveTriggers() {
+  eng::Collider* self = capsule.get();
+  std::vector<eng::Handle<eng::Collider>> inside;
+  inside.swap(insideTriggers_);
+  for (const eng::Handle<eng::Collider>& h : inside) {
+    eng::Collider* zone = h.get();
+    if (!zone) continue;
+    if (self)
+      for (eng::Component* c : zone->object().GetComponents<eng::Component>()) c->OnTriggerExit(*self);
+    OnTriggerExit(*zone);
+  }
 }
-
-void PlayerController::CollectCoin(eng::Object*) {}
-void PlayerController::CollectHeart(eng::Object*) {}
-void PlayerController::CollectKey(int keyId) {
-  if (KeysManager* k = keysManager.get()) k->AddKey(keyId);
-}
-
-// ---- damage, death, revive ----------------------------------------------------------------------
-
-void PlayerController::DamagePlayer(eng::Object*, bool, bool) {}
-
-void PlayerController::SetInvulnerable(bool newState) {
-  isInvulnerable = newState || GameManager::currentLevel == "hub";
-}
-
-bool PlayerController::RepelEnemies() const { return Now() - lastDamageTime < 0.5f; }
-
-void PlayerController::Death() {
-  lastDamageTime = Now();
-  deathWaterObject = lastWaterObject;
-  if (playerState == PlayerState::Climbing) ExitClimb(false, false);
-  GrabLedge(false);
-  StopVelocity();
-  HideAttackTrigger();
-  SetInvulnerable(true);
-  deathPos = transform().position();
-}
-
-void PlayerController::RevivePlayer() {}
-
-void PlayerController::EndLevel() {
-  StopVelocity();
-  isDiving = false;
-  isInvulnerable = true;
-  isKnocked = false;
-}
-
-void PlayerController::ResumeLevel() { isInvulnerable = false; }
 
 // ---- placing and moving -------------------------------------------------------------------------
 
@@ -93,6 +58,9 @@ void PlayerController::TeleportPlayer(const Vec3& newPos) {
 }
 
 eng::Routine PlayerController::TeleportAndUpdateTriggers(Vec3 pos) {
+  // Switching the capsule off sends no exits, so the zones it is in are told here; switching it
+  // back on gives fresh entries wherever it lands.
+  LeaveTriggers();
   if (capsule) capsule->setEnabled(false);
   co_await eng::NextFixedStep();
   SetPosition(pos);

@@ -6,4 +6,7 @@ class VehicleController : public eng::Component {
  public:
   // Steering by the device's tilt (set by the options).
   static inline bool gyroControls = false;
+
+  // Puts the driver out of the car.
+  void ExitVehicle() {}
 };
