@@ -22,12 +22,13 @@ void Draw2D::Quad(const Rect& r, const Color& c, TextureRef texture, const Rect&
 }
 
 void Draw2D::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, const Color& c,
-                  TextureRef texture) {
+                  TextureRef texture, float blur) {
   Quad2D q;
   q.corners = corners;
   q.uv = uv;
   q.color = c;
   q.texture = std::move(texture);
+  q.blur = q.texture ? std::max(0.0f, blur) : 0.0f;
   if (!Clips().empty()) {
     q.clipped = true;
     q.clip = Clips().back();

@@ -18,6 +18,7 @@ struct Quad2D {
   std::array<Vec2, 4> uv;       // texture coordinates of the corners (0,0 bottom-left)
   Color color = Color::White();
   TextureRef texture;           // null: plain colour
+  float blur = 0;               // with a texture: blur radius in its texels (0: sharp)
   bool clipped = false;
   Rect clip;                    // pixels; only with clipped
 };
@@ -28,7 +29,7 @@ class Draw2D {
   static void Quad(const Rect& r, const Color& c, TextureRef texture = nullptr, const Rect& uv = Rect(0, 0, 1, 1));
   // Any four corners (rotated or skewed widgets), same order as Quad2D.
   static void Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, const Color& c,
-                   TextureRef texture = nullptr);
+                   TextureRef texture = nullptr, float blur = 0);
   // Clip rectangles nest: each push intersects with the one in force.
   static void PushClip(const Rect& r);
   static void PopClip();

@@ -246,10 +246,23 @@ in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;
+uniform float uBlur;
 out vec4 frag;
 void main() {
   vec4 c = vColor;
-  if (uMode == 1) c *= texture(uTex, vUV);
+  if (uMode == 1 && uBlur > 0.0) {
+    // A 5 x 5 Gaussian whose taps span the radius (in texels of the picture).
+    vec2 step = uBlur * 0.5 / vec2(textureSize(uTex, 0));
+    vec4 sum = vec4(0.0);
+    float w = 0.0;
+    for (int y = -2; y <= 2; ++y)
+      for (int x = -2; x <= 2; ++x) {
+        float k = exp(-float(x * x + y * y) / 4.0);
+        sum += texture(uTex, vUV + vec2(x, y) * step) * k;
+        w += k;
+      }
+    c *= sum / w;
+  } else if (uMode == 1) c *= texture(uTex, vUV);
   else if (uMode == 2) c.a *= texture(uTex, vUV).r;
   frag = c;
 }
@@ -944,15 +957,15 @@ void GlBackend::Frame(RenderSystem& rs) {
     glUniform1i(s.ui["uTex"], 0);
     glBindVertexArray(s.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    // Runs of quads with the same texture and clip go in one call.
+    // Runs of quads with the same texture, blur and clip go in one call.
     std::vector<float> buf;
     std::size_t i = 0;
     while (i < quads.size()) {
       const Quad2D& q0 = quads[i];
       std::size_t j = i;
       buf.clear();
-      while (j < quads.size() && quads[j].texture == q0.texture && quads[j].clipped == q0.clipped &&
-             (!q0.clipped || quads[j].clip == q0.clip)) {
+      while (j < quads.size() && quads[j].texture == q0.texture && quads[j].blur == q0.blur &&
+             quads[j].clipped == q0.clipped && (!q0.clipped || quads[j].clip == q0.clip)) {
         const Quad2D& q = quads[j];
         static const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order) {
@@ -972,6 +985,7 @@ void GlBackend::Frame(RenderSystem& rs) {
       }
       glBindTexture(GL_TEXTURE_2D, s.Tex(q0.texture));
       glUniform1i(s.ui["uMode"], !q0.texture ? 0 : q0.texture->format == TextureFormat::R8 ? 2 : 1);
+      glUniform1f(s.ui["uBlur"], q0.blur);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buf.size() / 8));
       ++stats.drawCalls;

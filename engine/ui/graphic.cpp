@@ -51,11 +51,41 @@ void Graphic::BuildGeometry(std::vector<UIVertex>& out) const {
   Quad(out, r.Min(), r.Max(), Vec2(0), Vec2(1), drawColor());
 }
 
+MaterialRef UIImage::material() {
+  if (sharedMaterial && own_.lock() != sharedMaterial) {
+    sharedMaterial = sharedMaterial->Clone();
+    own_ = sharedMaterial;
+  }
+  return sharedMaterial;
+}
+
+void UIImage::setMaterial(MaterialRef m) {
+  sharedMaterial = std::move(m);
+  own_ = sharedMaterial;
+}
+
+TextureRef UIImage::materialTexture() const {
+  if (!sharedMaterial) return nullptr;
+  if (TextureRef bg = sharedMaterial->GetTexture("_BackgroundTex")) return bg;
+  return sprite.empty() ? sharedMaterial->mainTexture() : nullptr;
+}
+
+UIDrawBatch::TextureKind UIImage::textureKind() const {
+  if (materialTexture()) return UIDrawBatch::Texture;
+  return sprite.empty() ? UIDrawBatch::None : UIDrawBatch::Sprite;
+}
+
+TextureRef UIImage::texture() const { return materialTexture(); }
+
+float UIImage::blurSize() const {
+  return sharedMaterial && materialTexture() ? std::max(0.0f, sharedMaterial->GetFloat("_BlurSize")) : 0.0f;
+}
+
 void UIImage::BuildGeometry(std::vector<UIVertex>& out) const {
   auto* rt = rectTransform();
   if (!rt) return;
   const Rect r = rt->rect();
-  const Color c = drawColor();
+  const Color c = sharedMaterial ? drawColor() * sharedMaterial->color() : drawColor();
   if (type != Filled) {
     Quad(out, r.Min(), r.Max(), Vec2(0), Vec2(1), c);
     return;
@@ -269,6 +299,10 @@ UIDrawList UI::BuildDrawList() {
       key.kind = g->textureKind();
       key.sprite = g->spritePath();
       key.fontAtlas = g->fontAtlas();
+      if (key.kind == UIDrawBatch::Texture) {
+        key.texture = g->texture();
+        key.blur = g->blurSize();
+      }
       key.worldSpace = world;
       key.canvas = static_cast<int>(ci);
       if (!world) key.clipped = RectMask2D::ClipRectFor(g->object(), key.clip);
@@ -292,6 +326,7 @@ UIDrawList UI::BuildDrawList() {
       // Joins the previous batch when nothing differs, keeping the drawing order.
       UIDrawBatch* b = list.batches.empty() ? nullptr : &list.batches.back();
       if (!b || b->kind != key.kind || b->sprite != key.sprite || b->fontAtlas != key.fontAtlas ||
+          b->texture != key.texture || b->blur != key.blur ||
           b->worldSpace != key.worldSpace || b->canvas != key.canvas || b->clipped != key.clipped ||
           !(b->clip == key.clip)) {
         list.batches.push_back(std::move(key));
@@ -311,6 +346,7 @@ void UI::SubmitToRenderer() {
     TextureRef tex;
     if (b.kind == UIDrawBatch::Sprite) tex = Texture::Load(b.sprite);
     else if (b.kind == UIDrawBatch::Font) tex = FontAtlasTexture(b.fontAtlas);
+    else if (b.kind == UIDrawBatch::Texture) tex = b.texture;
     if (b.worldSpace) {
       if (b.canvas != worldCanvas) {
         worldCanvas = b.canvas;
@@ -342,7 +378,7 @@ void UI::SubmitToRenderer() {
         uv[k] = b.quads[i + k].uv;
       }
       // One colour per quad; glyphs and images are tinted as a whole.
-      Draw2D::Quad(corners, uv, b.quads[i].color, tex);
+      Draw2D::Quad(corners, uv, b.quads[i].color, tex, b.blur);
     }
     if (b.clipped) Draw2D::PopClip();
   }
@@ -362,6 +398,7 @@ TWK_COMPONENT_NAMED(UIImage, "Image") {
   t.field("fillOrigin", &UIImage::fillOrigin);
   t.field("fillAmount", &UIImage::fillAmount);
   t.field("fillClockwise", &UIImage::fillClockwise);
+  t.field("material", &UIImage::sharedMaterial);
 }
 
 }  // namespace eng

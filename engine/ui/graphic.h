@@ -9,6 +9,8 @@
 // tests read the same list.
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "engine/ui/layout.h"
 
 #include <string>
@@ -23,10 +25,13 @@ struct UIVertex {
 };
 
 struct UIDrawBatch {
-  enum TextureKind { None, Sprite, Font };
+  enum TextureKind { None, Sprite, Font, Texture };
   TextureKind kind = None;
   std::string sprite;  // asset path of the picture (Assets::LoadImage), for Sprite
   int fontAtlas = -1;  // index for UI::FontAtlas, for Font
+  TextureRef texture;  // a picture held in memory (an image material's), for Texture
+  // Blur radius in texels of the picture (an image material's "_BlurSize"); 0: drawn as it is.
+  float blur = 0;
   bool worldSpace = false;  // world-space canvas: positions are world units for the 3D camera
   int canvas = -1;  // the root canvas, an index into UI::SortedCanvases()
   // Screen-space canvases: the masks' rectangle in screen pixels. World-space quads are instead
@@ -58,6 +63,8 @@ class Graphic : public Component {
   virtual UIDrawBatch::TextureKind textureKind() const { return UIDrawBatch::None; }
   virtual std::string spritePath() const { return {}; }
   virtual int fontAtlas() const { return -1; }
+  virtual TextureRef texture() const { return nullptr; }
+  virtual float blurSize() const { return 0; }
 };
 
 class UIImage : public Graphic {
@@ -72,12 +79,25 @@ class UIImage : public Graphic {
   int fillOrigin = 0;
   float fillAmount = 1.0f;
   bool fillClockwise = true;
+  // Optional, data "material": a name under assets/materials (shared) or an inline object. Its
+  // "_Color" multiplies the image's colour. The picture drawn is its "_BackgroundTex" when it has
+  // that texture, else the sprite, else its "_MainTex"; "_BlurSize" blurs it in the 2D list.
+  MaterialRef sharedMaterial;
+
+  // The image's own material: the first call replaces a shared one with a copy, so writing to it
+  // changes this image only; later calls return the same copy. Null while the image has none.
+  MaterialRef material();
+  void setMaterial(MaterialRef m);  // becomes this image's own material
 
   void BuildGeometry(std::vector<UIVertex>& out) const override;
-  UIDrawBatch::TextureKind textureKind() const override {
-    return sprite.empty() ? UIDrawBatch::None : UIDrawBatch::Sprite;
-  }
+  UIDrawBatch::TextureKind textureKind() const override;
   std::string spritePath() const override { return sprite; }
+  TextureRef texture() const override;
+  float blurSize() const override;
+
+ private:
+  TextureRef materialTexture() const;
+  std::weak_ptr<Material> own_;  // the copy material() made or setMaterial() was given
 };
 
 class UI {

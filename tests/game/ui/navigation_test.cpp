@@ -250,21 +250,57 @@ namespace {
 
 TEST_F(NavigationTest, BlurredBackgroundKeepsATenthOfTheScreen) {
   StartNav();
-  Object* o = rt->CreateObject("Blur", canvasObj);
+  Object* o = &Rect(canvasObj, "Blur", 0, 0, 1280, 720)->object();
   o->SetActive(false);
+  auto* image = o->AddComponent<UIImage>();
+  auto shared = std::make_shared<Material>("Unlit");
+  shared->SetFloat("_BlurSize", 2);
+  image->sharedMaterial = shared;
   BlurUI* blur = o->AddComponent<BlurUI>();
-  blur->material = std::make_shared<Material>("Unlit");
   o->SetActive(true);
   ASSERT_TRUE(blur->backgroundTexture());
   EXPECT_EQ(blur->backgroundTexture()->width, 128);
   EXPECT_EQ(blur->backgroundTexture()->height, 72);
-  EXPECT_EQ(blur->material->GetTexture("_BackgroundTex"), blur->backgroundTexture());
+  ASSERT_NE(image->sharedMaterial, shared) << "the picture goes on the image's own copy";
+  EXPECT_EQ(image->sharedMaterial->GetTexture("_BackgroundTex"), blur->backgroundTexture());
+  EXPECT_EQ(shared->GetTexture("_BackgroundTex"), nullptr);
+  // The menu background draws the picture.
+  UIDrawBatch* drawn = nullptr;
+  UIDrawList list = UI::BuildDrawList();
+  for (UIDrawBatch& b : list.batches)
+    if (b.kind == UIDrawBatch::Texture) drawn = &b;
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->texture, blur->backgroundTexture());
+  EXPECT_EQ(drawn->blur, 2.0f);
+
   const TextureRef first = blur->backgroundTexture();
+  const MaterialRef own = image->sharedMaterial;
   Frames(3);
   EXPECT_EQ(blur->backgroundTexture(), first) << "read once per enabling, not every frame";
   o->SetActive(false);
   o->SetActive(true);
   EXPECT_NE(blur->backgroundTexture(), first);
+  EXPECT_EQ(image->sharedMaterial, own) << "the same own copy, not a new one each time";
+  EXPECT_EQ(own->GetTexture("_BackgroundTex"), blur->backgroundTexture());
+}
+
+TEST_F(NavigationTest, BlurredBackgroundWithoutAMaterialOrAnImage) {
+  StartNav();
+  Object* o = &Rect(canvasObj, "Blur", 0, 0, 1280, 720)->object();
+  o->SetActive(false);
+  auto* image = o->AddComponent<UIImage>();
+  BlurUI* blur = o->AddComponent<BlurUI>();
+  o->SetActive(true);
+  ASSERT_TRUE(image->sharedMaterial) << "an image without a material gets one of its own";
+  EXPECT_EQ(image->sharedMaterial->GetTexture("_BackgroundTex"), blur->backgroundTexture());
+
+  Object* bare = rt->CreateObject("Bare", canvasObj);
+  bare->SetActive(false);
+  BlurUI* lone = bare->AddComponent<BlurUI>();
+  twk::test::LogCapture log;
+  bare->SetActive(true);
+  EXPECT_TRUE(lone->backgroundTexture());
+  EXPECT_TRUE(log.Contains("has no Image"));
 }
 
 }  // namespace
