@@ -108,3 +108,6 @@ class Component : public Tracked {
 };
 
 }  // namespace eng
+
+// The component look-ups above are defined with Object; every user of a component gets them.
+#include "engine/core/object.h"
