@@ -1,0 +1,5 @@
+#include "game/level/props/ball_physics.h"
+
+#include "engine/core/reflect.h"
+
+TWK_COMPONENT(BallPhysics) {}

@@ -1,0 +1,165 @@
+// Pads, surfaces and water volumes acting on the real bear.
+#include "engine/core/object.h"
+#include "game/level/pads/bouncy.h"
+#include "game/level/pads/climbable.h"
+#include "game/level/pads/conveyor_belt.h"
+#include "game/level/pads/jump_pad.h"
+#include "game/level/pads/player_attractor.h"
+#include "game/level/water/water_controller.h"
+#include "game/player/player_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+class PadsTest : public twk::test::PlayerTest {
+ protected:
+  template <class T>
+  T* Zone(const Vec3& center, const Vec3& size, const std::string& name = "zone") {
+    Object* o = Box(center, size, 0, "Untagged", true);
+    o->setName(name);
+    return o->AddComponent<T>();
+  }
+  void Steps(int n) { Frames(n, kStep); }
+  // The plane carries the "Player" tag but no PlayerController.
+  Object* Plane(const Vec3& pos) {
+    Object* o = rt->CreateObject("Paper Plane");
+    o->SetActive(false);
+    o->setTag("Player");
+    o->transform().setPosition(pos);
+    o->AddComponent<BoxCollider>();
+    o->AddComponent<Rigidbody>()->isKinematic = true;
+    o->SetActive(true);
+    return o;
+  }
+};
+
+TEST_F(PadsTest, JumpPadLaunchesOncePerTouch) {
+  Ground();
+  auto* pad = Zone<JumpPad>(Vec3(0, 0.3f, 0), Vec3(2, 0.6f, 2));
+  Player(Vec3(0, 0.9f, 0));
+  Steps(2);
+  EXPECT_NEAR(player->yVelocity, 15.0f, 1.0f);
+  EXPECT_GT(pad->nextJump, 0.0);
+  const double armed = pad->nextJump;
+  Steps(1);
+  EXPECT_EQ(pad->nextJump, armed);
+}
+
+TEST_F(PadsTest, APlayerTaggedPlaneIsNotAPlayer) {
+  auto* pad = Zone<JumpPad>(Vec3(0, 0.3f, 0), Vec3(2, 0.6f, 2));
+  auto* updraft = Zone<PlayerAttractor>(Vec3(5, 0.3f, 0), Vec3(2, 0.6f, 2));
+  auto* water = Zone<WaterController>(Vec3(10, -2, 0), Vec3(4, 4, 4));
+  Plane(Vec3(0, 0.3f, 0));
+  Plane(Vec3(5, 0.3f, 0));
+  Plane(Vec3(10, -2, 0));
+  Steps(3);
+  EXPECT_EQ(pad->nextJump, 0.0) << "stays armed";
+  EXPECT_FALSE(updraft->playerIn);
+  EXPECT_FALSE(water->playerIn);
+}
+
+TEST_F(PadsTest, UpdraftAcceleratesWhileInside) {
+  auto* up = Zone<PlayerAttractor>(Vec3(0, 50, 0), Vec3(4, 200, 4));
+  up->startSpeed = 3;
+  Player(Vec3(0, 5, 0));
+  Steps(1);
+  ASSERT_TRUE(up->playerIn);
+  Steps(250);  // 5 s
+  EXPECT_NEAR(up->speed, 3 + 10.0f, 0.1f);
+  EXPECT_NEAR(player->yVelocity, up->speed, 0.5f);
+}
+
+TEST_F(PadsTest, ConveyorCarriesTheBear) {
+  Ground();
+  auto* belt = Zone<ConveyorBelt>(Vec3(0, 0.5f, 0), Vec3(4, 1, 40));
+  belt->speed = 3;
+  Player(Vec3(0, 0.9f, -10));
+  Steps(51);
+  EXPECT_NEAR(player->transform().position().z, -7.0f, 0.15f);
+}
+
+TEST_F(PadsTest, BouncySwitchesLayerByFallSpeed) {
+  Object* o = Box(Vec3(0, -0.2f, 0), Vec3(4, 0.4f, 4), 13);
+  auto* b = o->AddComponent<Bouncy>();
+  Player(Vec3(0, 30, 0));
+  // Falling faster than 12 from about 2.9 units up.
+  int steps = 0;
+  while (player->yVelocity >= -12 && steps < 200) {
+    Steps(1);
+    ++steps;
+  }
+  Steps(1);
+  EXPECT_EQ(o->layer(), 8);
+  player->yVelocity = -12;  // exactly -12 does not count, and the surface holds one more step
+  Steps(1);
+  EXPECT_TRUE(b->lastBounce);
+  EXPECT_EQ(o->layer(), 8);
+}
+
+TEST_F(PadsTest, BounceMultipliesTheFallCappedAt30) {
+  Object* o = Box(Vec3(0, -0.2f, 0), Vec3(4, 0.4f, 4), 13);
+  auto* b = o->AddComponent<Bouncy>();
+  Player(Vec3(0, 30, 0));
+  Steps(1);
+  struct Row { float v, expect; };
+  for (Row r : {Row{-20, 22}, Row{-28, 30}, Row{-13, 14.3f}}) {
+    player->isStomping = false;
+    b->bounce = true;
+    player->yVelocity = r.v;
+    b->Bounce();
+    EXPECT_NEAR(player->yVelocity, r.expect, 1e-3f) << r.v;
+  }
+  b->bounce = b->lastBounce = false;
+  player->yVelocity = -20;
+  b->Bounce();
+  EXPECT_FLOAT_EQ(player->yVelocity, -20) << "no bounce while the surface rests";
+}
+
+TEST_F(PadsTest, WaterRegistersWhenDeepEnoughAndLetsGo) {
+  Box(Vec3(0, -6.5f, 0), Vec3(20, 1, 20));
+  auto* water = Zone<WaterController>(Vec3(0, -3, 0), Vec3(10, 6, 10), "Water");
+  water->swimMovement = Vec2(1, 0);
+  Player(Vec3(0, 2, 0));
+  Steps(1);
+  EXPECT_FLOAT_EQ(water->surface, 0.0f);
+  int steps = 0;
+  while (!water->playerIn && steps < 100) {
+    Steps(1);
+    ++steps;
+    if (!water->playerIn) EXPECT_GT(player->transform().position().y, -0.2f);
+  }
+  ASSERT_TRUE(water->playerIn);
+  EXPECT_TRUE(player->IsInWater());
+  EXPECT_EQ(player->waterMovement, Vec2(1, 0));
+
+  // The water rises: the swimmer follows the new surface.
+  water->transform().setPosition(Vec3(0, -2, 0));
+  Steps(1);
+  water->UpdateSurface();
+  EXPECT_FLOAT_EQ(water->surface, 1.0f);
+  EXPECT_FLOAT_EQ(player->waterLevel, 1.0f);
+
+  // Destroyed while swimming: the bear goes back to normal movement.
+  Destroy(&water->object());
+  Steps(1);
+  EXPECT_FALSE(player->IsInWater());
+}
+
+TEST_F(PadsTest, ClimbableWallTakesTheBearAndRefusesItFor05s) {
+  Ground();
+  Box(Vec3(0, 3, 1), Vec3(4, 6, 0.5f));
+  auto* wall = Zone<Climbable>(Vec3(0, 3, 0.4f), Vec3(3.6f, 6, 0.8f));
+  Player(Vec3(0, 0.9f, -0.2f));
+  Steps(2);
+  EXPECT_TRUE(wall->playerIn);
+  EXPECT_EQ(player->playerState, PlayerController::PlayerState::Climbing);
+  wall->ExitClimb();
+  EXPECT_FALSE(wall->coll->enabled());
+  Steps(20);
+  EXPECT_FALSE(wall->coll->enabled());
+  Steps(10);
+  EXPECT_TRUE(wall->coll->enabled());
+}
+
+}  // namespace
