@@ -20,7 +20,7 @@ class PadsTest : public twk::test::PlayerTest {
     o->setName(name);
     return o->AddComponent<T>();
   }
-  void Steps(int n) { Frames(n, kStep); }
+  void Steps(int n) { Frames(n, twk::test::kStep); }
   // The plane carries the "Player" tag but no PlayerController.
   Object* Plane(const Vec3& pos) {
     Object* o = rt->CreateObject("Paper Plane");
@@ -127,7 +127,9 @@ TEST_F(PadsTest, WaterRegistersWhenDeepEnoughAndLetsGo) {
   while (!water->playerIn && steps < 100) {
     Steps(1);
     ++steps;
-    if (!water->playerIn) EXPECT_GT(player->transform().position().y, -0.2f);
+    if (!water->playerIn) {
+      EXPECT_GT(player->transform().position().y, -0.2f);
+    }
   }
   ASSERT_TRUE(water->playerIn);
   EXPECT_TRUE(player->IsInWater());

@@ -1,4 +1,5 @@
 #include "engine/core/object.h"
+#include "engine/render/components.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
 #include "game/level/ropes/rope_simulation.h"
@@ -48,6 +49,7 @@ TEST_F(RopeTest, HangsUnderGravityOnlyWhileSeen) {
   Steps(20);
   EXPECT_FLOAT_EQ(r->points[5].position.y, 5.0f) << "not simulated while unseen";
   RenderSystem::SetEverythingVisible(true);
+  Make("camera", Vec3(5, 5, -20), [](Object& o) { o.AddComponent<Camera>(); });
   Frames(1, 0.02f);
   // One step of a resting point: gravity x 0.0004 before the constraints.
   Steps(200);
