@@ -8,7 +8,7 @@
 #include "game/core/health_manager.h"
 #include "game/core/twk_input.h"
 #include "game/enemies/enemy_base.h"
-#include "game/level/climbable.h"
+#include "game/level/pads/climbable.h"
 #include "game/level/grabbable_object.h"
 #include "game/level/stomp_detector.h"
 #include "game/player/player_anim_controller.h"

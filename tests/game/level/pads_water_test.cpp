@@ -1,5 +1,6 @@
 // Pads, surfaces and water volumes acting on the real bear.
 #include "engine/core/object.h"
+#include "game/level/pads/ball_spawner.h"
 #include "game/level/pads/bouncy.h"
 #include "game/level/pads/climbable.h"
 #include "game/level/pads/conveyor_belt.h"
@@ -162,6 +163,47 @@ TEST_F(PadsTest, ClimbableWallTakesTheBearAndRefusesItFor05s) {
   EXPECT_FALSE(wall->coll->enabled());
   Steps(10);
   EXPECT_TRUE(wall->coll->enabled());
+}
+
+// The dispenser makes a ball every half second while something tagged "Player" stands in it,
+// tosses it up, and keeps at most maxBallCount + 1 by removing the oldest.
+TEST_F(PadsTest, BallSpawnerTossesBallsAndDropsTheOldest) {
+  Object* holder = rt->CreateObject("Balls");
+  holder->transform().setPosition(Vec3(20, 2, 0));
+  auto* spawner = Zone<BallSpawner>(Vec3(0, 0.5f, 0), Vec3(2, 1, 2), "Dispenser");
+  spawner->ballPrefab = "Ball";
+  spawner->ballHolder = holder;
+  spawner->maxBallCount = 2;
+  Steps(5);
+  EXPECT_EQ(holder->childCount(), 0) << "nobody in the trigger";
+
+  Object* plane = Plane(Vec3(0, 0.5f, 0));  // the tag is all the dispenser asks for
+  Steps(1);
+  ASSERT_EQ(holder->childCount(), 1);
+  Object* first = holder->child(0);
+  EXPECT_EQ(first->name(), "Ball");
+  Steps(1);
+  auto* body = first->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // (a, 30, b) for one 0.02 s step on 1 kg, a and b within [-10, 9], less gravity.
+  EXPECT_GT(body->velocity().y, 0.2f);
+  EXPECT_LE(std::fabs(body->velocity().x), 0.2f + 1e-4f);
+  EXPECT_LE(std::fabs(body->velocity().z), 0.2f + 1e-4f);
+  EXPECT_EQ(holder->childCount(), 1) << "not before the delay";
+  const Handle<Object> oldest = first;
+
+  Steps(24);  // 0.5 s after the first
+  EXPECT_EQ(holder->childCount(), 2);
+  Steps(50);
+  EXPECT_EQ(holder->childCount(), 3);
+  EXPECT_TRUE(oldest) << "3 = maxBallCount + 1 may lie around";
+  Steps(25);
+  EXPECT_FALSE(oldest) << "the oldest goes when a fourth comes";
+  EXPECT_EQ(holder->childCount(), 3);
+
+  Destroy(plane);
+  Steps(60);
+  EXPECT_EQ(holder->childCount(), 3) << "no balls once the trigger is empty";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Attacks, dive, stomp, knock-back, ledge grab, climbing and carrying at the 0.02 s step.
 #include "game/enemies/enemy_base.h"
-#include "game/level/climbable.h"
+#include "game/level/pads/climbable.h"
 #include "game/level/grabbable_object.h"
 #include "player_fixture.h"
 

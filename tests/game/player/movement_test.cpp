@@ -1,6 +1,6 @@
 // Ground and air movement, jumps, surfaces, platforms, pads and bounces at the 0.02 s step with
 // scripted input.
-#include "game/level/bouncy.h"
+#include "game/level/pads/bouncy.h"
 #include "player_fixture.h"
 
 #include <algorithm>
