@@ -1,7 +1,7 @@
 #pragma once
-// A bouncy surface. It is solid (layer 8) only while the bear falls onto it fast, and otherwise
-// on layer 13, which the bear's motor does not stand on; the bear's air movement calls `Bounce`
-// when it finds the surface right below it.
+// A bouncy surface. While the bear falls onto it fast it is on layer 8, collidable but not stable
+// ground, so the bear stays airborne and its air movement calls `Bounce` on finding the surface
+// right below; otherwise it is on layer 13, stable ground the bear walks on.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
 
