@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
-#include "engine/render/components.h"
+#include "engine/render/line_renderer.h"
 
 TWK_COMPONENT(RopeSimulation) {
   t.field("iteration", &RopeSimulation::iteration);
@@ -46,10 +46,14 @@ void RopeSimulation::Start() {
     const float rest = glm::length(points[static_cast<std::size_t>(i)].position - points[static_cast<std::size_t>(i - 1)].position);
     segments.push_back(Segment{i - 1, i, rest * lengthFactor});
   }
+  if (eng::LineRenderer* l = lr.get()) {
+    l->setPositionCount(n);
+    for (int i = 0; i < n; ++i) l->SetPosition(i, points[static_cast<std::size_t>(i)].position);
+  }
 }
 
 void RopeSimulation::FixedUpdate() {
-  const eng::Renderer* l = lr.get();
+  const eng::LineRenderer* l = lr.get();
   if (!l || !l->isVisible()) return;
   Simulate();
 }
@@ -86,9 +90,24 @@ void RopeSimulation::Simulate() {
   }
 }
 
+void RopeSimulation::OnWillRenderObject() {
+  eng::LineRenderer* l = lr.get();
+  if (!l) return;
+  if (l->positionCount() != static_cast<int>(points.size())) l->setPositionCount(static_cast<int>(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i) l->SetPosition(static_cast<int>(i), points[i].position);
+}
+
 void Rope::Start() {
   const eng::Vec3 anchor = transform().position() + jointPos;
+  if (eng::LineRenderer* l = lr.get()) {
+    if (l->positionCount() < 2) l->setPositionCount(2);
+    l->SetPosition(1, anchor);
+  }
   if (auto* joint = GetComponent<eng::SpringJoint>()) joint->connectedAnchor = anchor;
+}
+
+void Rope::OnWillRenderObject() {
+  if (eng::LineRenderer* l = lr.get(); l && l->positionCount() > 0) l->SetPosition(0, transform().position());
 }
 
 void Rope::OnTriggerEnter(eng::Collider& other) {

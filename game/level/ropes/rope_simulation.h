@@ -1,10 +1,6 @@
 #pragma once
 // A hanging rope or cable drawn as a chain of points moved by a position-based (Verlet)
 // simulation, pinned at the object and at its far end. Off screen it is not simulated at all.
-//
-// The engine has no line renderer yet: `lr` is any renderer on the rope, whose visibility gates
-// the simulation, and the points are kept but not drawn. When eng::LineRenderer lands, `lr`
-// becomes one and Start / OnWillRenderObject copy the points into it.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
@@ -13,7 +9,7 @@
 #include <vector>
 
 namespace eng {
-class Renderer;
+class LineRenderer;
 }
 
 class RopeSimulation : public eng::Component {
@@ -43,10 +39,11 @@ class RopeSimulation : public eng::Component {
   eng::Vec3 relativeAnchorPosition{0.0f};  // the far end, relative to the object
   bool groundCollision = false;
   int collisionLayers = 0;
-  eng::Handle<eng::Renderer> lr;  // see the note above
+  eng::Handle<eng::LineRenderer> lr;
 
   void Start() override;
   void FixedUpdate() override;
+  void OnWillRenderObject() override;
 
   // One simulation step, whether or not the rope is seen.
   void Simulate();
@@ -55,9 +52,10 @@ class RopeSimulation : public eng::Component {
 // A spring-hung object drawn with a line to its anchor; it swings away when the bear hits it.
 class Rope : public eng::Component {
  public:
-  eng::Handle<eng::Renderer> lr;  // two points once lines are drawn
+  eng::Handle<eng::LineRenderer> lr;  // two points
   eng::Vec3 jointPos{0.0f};           // the anchor, relative to the object
 
   void Start() override;
+  void OnWillRenderObject() override;
   void OnTriggerEnter(eng::Collider& other) override;
 };

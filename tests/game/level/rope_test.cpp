@@ -1,6 +1,6 @@
 #include "engine/core/object.h"
 #include "engine/render/components.h"
-#include "engine/render/mesh.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/render_system.h"
 #include "game/level/ropes/rope_simulation.h"
 #include "level_fixture.h"
@@ -20,9 +20,7 @@ class RopeTest : public twk::test::LevelTest {
   RopeSimulation* MakeRope(const Vec3& pos, int count, const Vec3& anchor, float lengthFactor = 1) {
     RopeSimulation* r = nullptr;
     Make("rope", pos, [&](Object& o) {
-      // Any renderer stands in for the line until lines are drawn: only its visibility counts.
-      o.AddComponent<MeshFilter>()->sharedMesh = Primitive(PrimitiveType::Cube);
-      auto* lr = o.AddComponent<MeshRenderer>();
+      auto* lr = o.AddComponent<LineRenderer>();
       r = o.AddComponent<RopeSimulation>();
       r->pointCount = count;
       r->relativeAnchorPosition = anchor;
@@ -43,6 +41,7 @@ TEST_F(RopeTest, BuildsItsChainShortOfTheAnchor) {
   // The last point sits at 29/30 of the anchor offset.
   EXPECT_NEAR(r->points.back().position.x, 29.0f, 1e-4f);
   EXPECT_NEAR(r->segments[3].length, 1.0f, 1e-5f);
+  EXPECT_EQ(r->lr->positionCount(), 30);
 }
 
 TEST_F(RopeTest, HangsUnderGravityOnlyWhileSeen) {
@@ -59,6 +58,9 @@ TEST_F(RopeTest, HangsUnderGravityOnlyWhileSeen) {
   for (const auto& p : r->points) EXPECT_TRUE(std::isfinite(p.position.y));
   EXPECT_NEAR(r->points.front().position.y, 5.0f, 1e-6f);
   EXPECT_NEAR(r->points.back().position.x, 10.0f, 1e-4f) << "the far end stays pinned";
+  // The drawn line follows the points.
+  rt->Tick(0.0f);
+  EXPECT_EQ(r->lr->GetPosition(5), r->points[5].position);
 }
 
 TEST_F(RopeTest, FirstStepMovesAFreePointByGravityTimesTheStepSquared) {
@@ -96,19 +98,23 @@ TEST_F(RopeTest, ARopeOfNoPointsDoesNothing) {
   r->Simulate();
   EXPECT_TRUE(r->points.empty());
   EXPECT_TRUE(r->segments.empty());
+  EXPECT_EQ(r->lr->positionCount(), 0);
 }
 
 // A hung object: its spring pulls towards the anchor, and an attack pushes it away from the
 // attacker's root, not from the hit-box.
 TEST_F(RopeTest, HungObjectAnchorsItsSpringAndSwingsAwayFromTheAttacker) {
   Rope* rope = nullptr;
+  LineRenderer* lr = nullptr;
   Object* hung = Make("hung", Vec3(0, 3, 0), [&](Object& o) {
     o.AddComponent<SphereCollider>()->isTrigger = true;
+    lr = o.AddComponent<LineRenderer>();
     o.AddComponent<Rigidbody>()->useGravity = false;
     auto* j = o.AddComponent<SpringJoint>();
     j->spring = j->damper = 0;  // only the push moves it
     rope = o.AddComponent<Rope>();
     rope->jointPos = Vec3(0, 2, 0);
+    rope->lr = lr;
   });
   Object* attacker = Make("attacker", Vec3(-2, 3, 6), [](Object&) {});
   Object* hit = Make("hit box", Vec3(0, 0, 0), [](Object& o) {
@@ -139,6 +145,14 @@ TEST_F(RopeTest, HungObjectAnchorsItsSpringAndSwingsAwayFromTheAttacker) {
   EXPECT_NEAR(body->velocity().z, 0.0f, 1e-4f);
   Steps(1);
   EXPECT_NEAR(body->velocity().x, 8.0f, 0.05f) << "a push for one step only";
+
+  // The line runs from where the object is drawn to the anchor.
+  RenderSystem::SetEverythingVisible(true);
+  Make("camera", Vec3(0, 3, -20), [](Object& o) { o.AddComponent<Camera>(); });
+  rt->Tick(0.0f);
+  ASSERT_EQ(lr->positionCount(), 2);
+  EXPECT_EQ(lr->GetPosition(0), hung->transform().position());
+  EXPECT_EQ(lr->GetPosition(1), Vec3(0, 5, 0));
 }
 
 }  // namespace
