@@ -16,5 +16,8 @@ class MissionController : public eng::Component {
     if (!success && !failed) failed = true;
   }
 
+  // Plays the mission's introduction; the mission screens come later.
+  void PlayMissionCinematic() {}
+
   void Awake() override { instance = this; }
 };
