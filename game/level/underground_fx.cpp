@@ -7,14 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
-#include "game/camera/camera_manager.h"
-
-// The "Snow" object's particles pause in the cave once the engine has particle systems; until
-// then there is no snow to stop.
-#if __has_include("engine/render/particles.h")
 #include "engine/render/particles.h"
-#define TWK_HAVE_PARTICLES 1
-#endif
+#include "game/camera/camera_manager.h"
 
 TWK_COMPONENT(UndergroundFX) {
   t.field("defaultDistance", &UndergroundFX::defaultDistance);
@@ -70,13 +64,11 @@ void UndergroundFX::ChangeLighting(bool enter) {
   } else if (sun) {
     sun->setEnabled(!enter);
   }
-#ifdef TWK_HAVE_PARTICLES
   if (eng::Object* snow = eng::World().Find("Snow"))
     if (auto* particles = snow->GetComponent<eng::ParticleSystem>()) {
       if (enter) particles->Stop();
       else particles->Play();
     }
-#endif
   if (CameraManager* cams = CameraManager::Instance())
     cams->SetFarClipPlane(enter ? static_cast<float>(renderDistance) : defaultDistance);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "engine/render/particles.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/teleport_manager.h"
 #include "game/core/health_manager.h"
@@ -36,6 +37,7 @@ class ZonesTest : public GameSceneTest {
              {"name": "Parked Car", "tag": "Vehicle", "position": [5, 0, 20], "components": [{"type": "Rigidbody", "useGravity": false},
                {"type": "BoxCollider"}, {"type": "VehicleController"}]},
              {"name": "Sun", "components": [{"type": "Light"}]},
+             {"name": "Snow", "components": [{"type": "ParticleSystem"}]},
              {"name": "Cave", "position": [0, 0, -40], "components": [{"type": "BoxCollider", "isTrigger": true},
                {"type": "UndergroundFX", "renderDistance": 60}]})");
     Play("level_1");
@@ -150,14 +152,18 @@ class CaveTest : public ZonesTest {
   }
 };
 
-TEST_F(CaveTest, PlainAndShadowOnlyZonesSwitchTheSunAndTheFarPlane) {
+TEST_F(CaveTest, PlainAndShadowOnlyZonesSwitchTheSunTheSnowAndTheFarPlane) {
   ASSERT_EQ(Cave()->sun(), Sun());
+  auto* snow = Path("Snow")->GetComponent<ParticleSystem>();
+  ASSERT_TRUE(snow->isPlaying());
   EXPECT_FLOAT_EQ(Cave()->defaultDistance, CameraManager::Instance()->defaultFarClipPlane);
   Enter(true);
   EXPECT_FALSE(Sun()->enabled());
+  EXPECT_FALSE(snow->isPlaying());
   EXPECT_FLOAT_EQ(FarClip(), 60.0f);
   Enter(false);
   EXPECT_TRUE(Sun()->enabled());
+  EXPECT_TRUE(snow->isPlaying());
   EXPECT_FLOAT_EQ(FarClip(), Cave()->defaultDistance);
 
   Cave()->disableShadowsOnly = true;
