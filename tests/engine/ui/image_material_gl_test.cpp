@@ -2,7 +2,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/graphic.h"
-#include "support/fixture.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,8 @@ using namespace eng;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // Mesa's allocations trip the leak checker; the debug run covers this
-#else
-constexpr bool kSanitized = false;
-#endif
-
-class ImageMaterialGlTest : public twk::test::RuntimeTest {
+class ImageMaterialGlTest : public twk::test::WindowTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    if (kSanitized) GTEST_SKIP() << "not under sanitizers";
-    RuntimeOptions o;
-    o.headless = false;
-    Screen::SetResolution(320, 180, false);
-    rt = std::make_unique<Runtime>(o);
-    if (!Window::Get() || !Window::Get()->open()) GTEST_SKIP() << "no display to open a window on";
-  }
-  void TearDown() override {
-    rt.reset();
-    Screen::SetResolution(1280, 720, false);
-    RuntimeTest::TearDown();
-  }
 };
 
 int BlueAt(const Texture& t, int x, int y) { return t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4 + 2]; }

@@ -4,7 +4,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/graphic.h"
-#include "support/fixture.h"
+#include "support/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +12,8 @@ using namespace eng;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // Mesa's allocations trip the leak checker; the debug run covers this
-#else
-constexpr bool kSanitized = false;
-#endif
-
-class WorldCanvasGlTest : public twk::test::RuntimeTest {
+class WorldCanvasGlTest : public twk::test::WindowTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    if (kSanitized) GTEST_SKIP() << "not under sanitizers";
-    RuntimeOptions o;
-    o.headless = false;
-    Screen::SetResolution(320, 180, false);
-    rt = std::make_unique<Runtime>(o);
-    if (!Window::Get() || !Window::Get()->open()) GTEST_SKIP() << "no display to open a window on";
-  }
-  void TearDown() override {
-    rt.reset();
-    Screen::SetResolution(1280, 720, false);
-    RuntimeTest::TearDown();
-  }
   void Box(const char* name, Vec3 pos, Vec3 scale, Color c) {
     Object* o = rt->CreateObject(name);
     o->transform().setPosition(pos);
