@@ -97,9 +97,9 @@ class RoutineHandle {
 
 namespace detail {
 struct Awaiter {
-  WaitSpec spec;
+  WaitSpec entry;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Coro h) noexcept { h.promise().wait = std::move(spec); }
+  void await_suspend(Routine::Coro h) noexcept { h.promise().wait = std::move(entry); }
   void await_resume() const noexcept {}
 };
 double GameTimeNow();

@@ -191,10 +191,10 @@ class Runtime {
   void Unregister(Object& o);
   void ApplySceneLoad(const std::string& name);
   void LoadProject();
-  std::unique_ptr<Object> BuildObject(const json& spec, LoadContext& ctx, const std::string& parentPath);
-  void ApplyObjectKeys(Object& o, const json& spec, LoadContext& ctx, bool isTemplateRoot);
+  std::unique_ptr<Object> BuildObject(const json& entry, LoadContext& ctx, const std::string& parentPath);
+  void ApplyObjectKeys(Object& o, const json& entry, LoadContext& ctx, bool isTemplateRoot);
   void LoadComponents(Object& o, const json& list, LoadContext& ctx);
-  void LoadComponentFields(Component& c, const json& spec, LoadContext& ctx, bool patch);
+  void LoadComponentFields(Component& c, const json& entry, LoadContext& ctx, bool patch);
   json SaveObject(const Object& o, SaveContext& ctx) const;
   std::unique_ptr<Object> BuildTemplate(std::string_view name);
   std::unique_ptr<Object> BuildCopy(const Object& original);

@@ -32,17 +32,17 @@ const json* Runtime::TemplateData(std::string_view name) {
   return &templates_.emplace(std::string(name), std::move(j)).first->second;
 }
 
-std::unique_ptr<Object> Runtime::BuildObject(const json& spec, LoadContext& ctx, const std::string& parentPath) {
-  if (!spec.is_object()) {
+std::unique_ptr<Object> Runtime::BuildObject(const json& entry, LoadContext& ctx, const std::string& parentPath) {
+  if (!entry.is_object()) {
     ctx.objectPath = parentPath;
     ctx.field.clear();
     ctx.Fail("an object entry must be a JSON object");
   }
-  if (spec.contains("template")) {
+  if (entry.contains("template")) {
     ctx.objectPath = parentPath;
     ctx.field = "template";
-    if (!spec["template"].is_string()) ctx.Fail("expected a template name");
-    const std::string name = spec["template"].get<std::string>();
+    if (!entry["template"].is_string()) ctx.Fail("expected a template name");
+    const std::string name = entry["template"].get<std::string>();
     const json* data = TemplateData(name);
     if (!data) ctx.Fail("unknown template '" + name + "'");
 
@@ -62,11 +62,11 @@ std::unique_ptr<Object> Runtime::BuildObject(const json& spec, LoadContext& ctx,
     octx.roots = ctx.roots;
     octx.copying = ctx.copying;
     octx.copies = ctx.copies;
-    const std::string path = Join(parentPath, spec.contains("name") && spec["name"].is_string()
-                                                  ? spec["name"].get<std::string>() : obj->name());
-    ApplyObjectKeys(*obj, spec, octx, true);
-    if (spec.contains("overrides")) {
-      const json& ov = spec["overrides"];
+    const std::string path = Join(parentPath, entry.contains("name") && entry["name"].is_string()
+                                                  ? entry["name"].get<std::string>() : obj->name());
+    ApplyObjectKeys(*obj, entry, octx, true);
+    if (entry.contains("overrides")) {
+      const json& ov = entry["overrides"];
       octx.objectPath = path;
       octx.field = "overrides";
       if (!ov.is_object()) octx.Fail("expected an object of path to changes");
@@ -88,15 +88,15 @@ std::unique_ptr<Object> Runtime::BuildObject(const json& spec, LoadContext& ctx,
     ctx.fileRoot = obj.get();
     ctx.templateRootPending = false;
   }
-  if (spec.contains("name") && spec["name"].is_string()) obj->setName(spec["name"].get<std::string>());
+  if (entry.contains("name") && entry["name"].is_string()) obj->setName(entry["name"].get<std::string>());
   ctx.objectPath = Join(parentPath, obj->name());
-  ApplyObjectKeys(*obj, spec, ctx, false);
+  ApplyObjectKeys(*obj, entry, ctx, false);
   return obj;
 }
 
-void Runtime::ApplyObjectKeys(Object& o, const json& spec, LoadContext& ctx, bool patch) {
+void Runtime::ApplyObjectKeys(Object& o, const json& entry, LoadContext& ctx, bool patch) {
   const std::string parentPath = ctx.objectPath.empty() ? std::string() : ctx.objectPath;
-  for (auto& [k, v] : spec.items()) {
+  for (auto& [k, v] : entry.items()) {
     ctx.field = k;
     if (k == "template" || k == "overrides") continue;
     if (k == "$id") {
@@ -163,24 +163,24 @@ void Runtime::ApplyObjectKeys(Object& o, const json& spec, LoadContext& ctx, boo
 
 void Runtime::LoadComponents(Object& o, const json& list, LoadContext& ctx) {
   if (!list.is_array()) ctx.Fail("expected an array of components");
-  for (auto& spec : list) {
+  for (auto& entry : list) {
     ctx.field = "components";
-    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
       ctx.Fail("a component needs a \"type\" name");
-    const std::string typeName = spec["type"].get<std::string>();
+    const std::string typeName = entry["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type) ctx.Fail("unknown component type '" + typeName + "'");
     if (!type->create) ctx.Fail("component type '" + typeName + "' is abstract");
     Component* c = o.AddComponent(*type);
     c->type_ = type;
-    LoadComponentFields(*c, spec, ctx, false);
+    LoadComponentFields(*c, entry, ctx, false);
   }
 }
 
-void Runtime::LoadComponentFields(Component& c, const json& spec, LoadContext& ctx, bool patch) {
-  if (!spec.is_object()) ctx.Fail("expected an object of fields");
+void Runtime::LoadComponentFields(Component& c, const json& entry, LoadContext& ctx, bool patch) {
+  if (!entry.is_object()) ctx.Fail("expected an object of fields");
   const std::string typeName = c.type() ? c.type()->name : "?";
-  for (auto& [k, v] : spec.items()) {
+  for (auto& [k, v] : entry.items()) {
     if (k == "type" && !patch) continue;
     ctx.field = typeName + "." + k;
     if (k == "enabled") {
@@ -208,13 +208,13 @@ std::vector<std::unique_ptr<Object>> Runtime::BuildFromData(const json& objects,
     ctx.roots = &builtRoots;
   }
   std::vector<std::unique_ptr<Object>> built;
-  auto add = [&](const json& spec) {
+  auto add = [&](const json& entry) {
     ctx.objectPath.clear();
-    built.push_back(BuildObject(spec, ctx, ""));
+    built.push_back(BuildObject(entry, ctx, ""));
     builtRoots.push_back(built.back().get());
   };
   if (objects.is_array()) {
-    for (auto& spec : objects) add(spec);
+    for (auto& entry : objects) add(entry);
   } else {
     add(objects);
   }
@@ -237,9 +237,9 @@ std::vector<Object*> Runtime::CreateFromData(const json& objects, const std::str
 }
 
 std::unique_ptr<Object> Runtime::BuildTemplate(std::string_view templateName) {
-  json spec = json::array({json{{"template", std::string(templateName)}}});
+  json entry = json::array({json{{"template", std::string(templateName)}}});
   try {
-    return std::move(BuildFromData(spec, "templates/" + std::string(templateName) + ".json").front());
+    return std::move(BuildFromData(entry, "templates/" + std::string(templateName) + ".json").front());
   } catch (const LoadError& e) {
     log::Error("cannot make template: {}", e.what());
     return nullptr;
@@ -293,7 +293,7 @@ json Runtime::SaveObject(const Object& o, SaveContext& ctx) const {
 
 std::unique_ptr<Object> Runtime::BuildCopy(const Object& original) {
   SaveContext sctx{true};
-  json spec = SaveObject(original, sctx);
+  json entry = SaveObject(original, sctx);
   std::map<std::uint64_t, Tracked*> copies;
   std::vector<Object*> roots;
   LoadContext ctx;
@@ -302,7 +302,7 @@ std::unique_ptr<Object> Runtime::BuildCopy(const Object& original) {
   ctx.copies = &copies;
   ctx.roots = &roots;
   try {
-    auto built = BuildFromData(spec, ctx.file, nullptr, &ctx);
+    auto built = BuildFromData(entry, ctx.file, nullptr, &ctx);
     for (auto& f : ctx.fixups) f();
     return std::move(built.front());
   } catch (const LoadError& e) {

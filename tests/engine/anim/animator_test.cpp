@@ -76,9 +76,9 @@ class AnimatorTest : public RuntimeTest {
   }
   Animator* MakeDoor(const std::string& extra = "") {
     if (!rt) Start(true);
-    std::string spec = R"([{"name": "Door", "components": [{"type": "Animator", "controller": "door"})" + extra +
+    std::string entry = R"([{"name": "Door", "components": [{"type": "Animator", "controller": "door"})" + extra +
                        R"(], "children": [{"name": "Panel"}]}])";
-    door = rt->CreateFromData(json::parse(spec), "test")[0];
+    door = rt->CreateFromData(json::parse(entry), "test")[0];
     return door->GetComponent<Animator>();
   }
   float PanelY() { return door->Find("Panel")->transform().localPosition().y; }

@@ -35,9 +35,9 @@ class PlaybackTest : public RuntimeTest {
   }
   AudioSource* Source(const std::string& fields = "", const std::string& objectKeys = "") {
     if (!rt) Start(true);
-    const std::string spec = R"([{"name": "S")" + objectKeys + R"(, "components": [{"type": "AudioSource", "clip": "one")" +
+    const std::string entry = R"([{"name": "S")" + objectKeys + R"(, "components": [{"type": "AudioSource", "clip": "one")" +
                              fields + "}]}]";
-    return rt->CreateFromData(json::parse(spec), "test")[0]->GetComponent<AudioSource>();
+    return rt->CreateFromData(json::parse(entry), "test")[0]->GetComponent<AudioSource>();
   }
 };
 
