@@ -1,6 +1,7 @@
 #include "game/progression/hub_manager.h"
 
 #include "engine/core/reflect.h"
+#include "game/core/games_service_manager.h"
 #include "game/core/language_manager.h"
 
 #include <fmt/format.h>
@@ -44,4 +45,9 @@ const std::array<NPCBearData, HubManager::BearCount> HubManager::bearsData = {{
 bool HubManager::IsGoldBear(int bearIndex, int bestTime) {
   if (bearIndex < 0 || bearIndex >= BearCount) return false;
   return bearsData[static_cast<std::size_t>(bearIndex)].IsGold(bestTime);
+}
+
+void HubManager::SetBearLeaderboard(int bearID, int time) {
+  if (bearID < 0 || bearID >= BearCount) return;
+  GamesServiceManager::PostToLeaderboard(fmt::format("leaderboard_bear_{:02}", bearID), time);
 }

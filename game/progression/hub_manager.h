@@ -42,6 +42,8 @@ class HubManager : public eng::Component {
 
   // The gold test for bear index i; false outside the table.
   static bool IsGoldBear(int bearIndex, int bestTime);
+  // Posts a run time (milliseconds) to the leaderboard of bear index bearID.
+  static void SetBearLeaderboard(int bearID, int time);
 
   // The hub's tutorial hint; an empty text clears it. Nothing yet.
   void TutorialTip(const std::string& /*text*/) {}
