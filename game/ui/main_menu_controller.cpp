@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "game/core/ads_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/health_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/save_manager.h"
 
@@ -41,6 +42,9 @@ void MainMenuController::Update() {
 void MainMenuController::StartGame() {
   if (LevelLoader::isLoading) return;
   SaveManager::SetCurrentSave(0);
+  // Slot A is a normal save: six hearts belong to it; a speedrun slot would start without them.
+  SaveManager::speedrunSave = false;
+  HealthManager::doubleLife = true;
   eng::Time::setTimeScale(1);
   LevelLoader::LoadLevel("hub");
 }

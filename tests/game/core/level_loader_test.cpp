@@ -3,6 +3,8 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "game/core/coins_manager.h"
+#include "game/core/health_manager.h"
+#include "game/core/save_manager.h"
 #include "game/ui/main_menu_controller.h"
 #include "engine/platform/files.h"
 #include "tests/game/core/game_scene.h"
@@ -180,8 +182,11 @@ TEST_F(LevelLoaderTest, TheTitleStartsSlotAInTheHubOnceAndOnAReturnWaitsForItsBu
   Seconds(0.2f);
   EXPECT_TRUE(LevelLoader::isLoading);
   EXPECT_EQ(SaveManager::currentGame, 0);
+  EXPECT_FALSE(SaveManager::speedrunSave);
+  EXPECT_TRUE(HealthManager::doubleLife);
   Seconds(3.5f);
   ASSERT_EQ(rt->sceneName(), "hub");
+  EXPECT_EQ(HealthManager::instance->GetHealth(), 6);
 
   GameManager::instance->GoToTitleScreen();
   Seconds(2);
