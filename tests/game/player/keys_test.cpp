@@ -1,5 +1,5 @@
-// The bear on level_1 driven by keyboard keys through the executable, as a player drives it: the
-// keys go through the real bindings, the facade and the camera-relative steering.
+// The bear on level_1 driven by keyboard keys and a pad through the executable, as a player drives
+// it: the controls go through the real bindings, the facade and the camera-relative steering.
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,22 @@ std::string Press(int frame, const char* key, bool down) {
          "}";
 }
 
+std::string Pad(int frame, const char* button, bool down) {
+  return R"({"frame":)" + std::to_string(frame) + R"(,"button":"Pad/)" + button + R"(","down":)" +
+         (down ? "true" : "false") + "}";
+}
+
+std::string Stick(int frame, const char* axis, float value) {
+  return R"({"frame":)" + std::to_string(frame) + R"(,"axis":"Pad/)" + axis + R"(","value":)" + std::to_string(value) +
+         "}";
+}
+
 // The bear starts at (36, 0.91, 0) facing east, the camera behind it.
 constexpr float kStartX = 36.0f, kStartY = 0.91f;
 
 }  // namespace
 
-TEST(KeysTest, KeyboardDrivesEveryBasicMoveOnTheCourse) {
+TEST(KeysTest, KeyboardAndPadDriveTheBasicMovesOnTheCourse) {
   const std::vector<KeyRun> runs = {
       {"W runs away from the camera (east)", {Press(0, "W", true)}, 60,
        [](const Bear& b) {
@@ -67,6 +77,16 @@ TEST(KeysTest, KeyboardDrivesEveryBasicMoveOnTheCourse) {
        {Press(0, "W", true), Press(40, "F", true), Press(41, "Space", true), Press(43, "Space", false),
         Press(43, "F", false)},
        46, [](const Bear& b) { EXPECT_TRUE(b.state.value("longJumping", false)); }},
+      {"the pad's left stick pushed up runs east", {Stick(0, "LeftY", 1)}, 60,
+       [](const Bear& b) { EXPECT_GT(b.x - kStartX, 5.0f); }},
+      {"the pad's left stick pushed left runs north", {Stick(0, "LeftX", -1)}, 60,
+       [](const Bear& b) { EXPECT_GT(b.z, 5.0f); }},
+      {"the pad's south button jumps", {Pad(30, "South", true), Pad(32, "South", false)}, 54,
+       [](const Bear& b) { EXPECT_NEAR(b.y - kStartY, 2.0f, 0.3f); }},
+      {"the pad's west button tapped in the air dives",
+       {Stick(0, "LeftY", 1), Pad(10, "South", true), Pad(12, "South", false), Pad(20, "West", true),
+        Pad(22, "West", false)},
+       30, [](const Bear& b) { EXPECT_TRUE(b.state.value("isDiving", false)); }},
   };
   for (const KeyRun& r : runs) {
     SCOPED_TRACE(r.what);
