@@ -7,7 +7,10 @@
 #include "game/core/coins_manager.h"
 #include "game/core/game_manager.h"
 
-TWK_COMPONENT(Coin) { t.field("coinBagSfx", &Coin::coinBagSfx); }
+TWK_COMPONENT(Coin) {
+  DescribeCollectible(t);
+  t.field("coinBagSfx", &Coin::coinBagSfx);
+}
 
 eng::Vec3 Coin::GetCollectAnimationTargetPosition() {
   const eng::Camera* cam = CameraManager::Cam();

@@ -8,11 +8,7 @@
 #include "game/core/game_manager.h"
 #include "game/player/player_controller.h"
 
-TWK_COMPONENT(Collectible) {
-  t.field("collectFX", &Collectible::collectFX);
-  t.field("collectSound", &Collectible::collectSound);
-  t.method("Collect", &Collectible::Collect);
-}
+TWK_COMPONENT(Collectible) { DescribeCollectible(t); }
 
 void Collectible::CreateSound() {
   if (GameManager* gm = GameManager::instance.get()) gm->Create2DSound(collectSound, 90, 110, 0.6f);

@@ -4,6 +4,7 @@
 // a third of a second and shrinks it to a tenth, following a target that may move.
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/math/math.h"
 
@@ -22,3 +23,13 @@ class Collectible : public eng::Component {
   void Collect();
   eng::Routine CollectAnimation();
 };
+
+// What every pickup type registers of its base: a type's registration holds its own entries
+// only, and scenes set the sound and effect of a coin or key, and the bear's touch calls
+// "Collect" by name.
+template <class T>
+void DescribeCollectible(eng::TypeBuilder<T>& t) {
+  t.field("collectFX", &Collectible::collectFX);
+  t.field("collectSound", &Collectible::collectSound);
+  t.method("Collect", &Collectible::Collect);
+}

@@ -8,9 +8,8 @@
 #include "game/player/player_controller.h"
 
 TWK_COMPONENT(Key) {
+  DescribeCollectible(t);
   t.field("keyID", &Key::keyID);
-  // Called by name by the bear's trigger; a type's methods are its own, not its base's.
-  t.method("Collect", &Key::Collect);
 }
 
 void Key::Update() { transform().Rotate(eng::Vec3(0, 160.0f * eng::Time::deltaTime(), 0), true); }
