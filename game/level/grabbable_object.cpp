@@ -34,14 +34,17 @@ void GrabbableObject::FixedUpdate() {
   const eng::Vec3 vel = b->velocity();
   const float d2 = Sqr(toBear);
   const float a = Sqr(vel) * Sqr(toBear) < 1e-30f ? 0.0f : eng::Angle(vel, toBear);
-  if (d2 > 5 && d2 < 100) b->AddForce(toBear * (5 + 0.4f * a), eng::ForceMode::Acceleration);
+  eng::Object* socket = snapTarget.get();
+  const bool snaps = socket && Sqr(socket->transform().position() - pos) < 3;
+  // A pull added in the step that seats the object would still act in the simulation that follows
+  // and carry it out of its socket.
+  if (!snaps && d2 > 5 && d2 < 100) b->AddForce(toBear * (5 + 0.4f * a), eng::ForceMode::Acceleration);
   bool dropped = false;
   if (d2 > 30) {
     player->GrabObject(nullptr);
     dropped = true;
   }
-  eng::Object* socket = snapTarget.get();
-  if (socket && Sqr(socket->transform().position() - pos) < 3) {
+  if (snaps) {
     if (!dropped) player->GrabObject(nullptr);
     b->MovePosition(socket->transform().position());
     b->MoveRotation(socket->transform().rotation());

@@ -27,8 +27,13 @@ void BallPhysics::Awake() {
 void BallPhysics::EnablePlayerCollision() {
   if (!ignoringPlayer_) return;
   ignoringPlayer_ = false;
-  if (PlayerController* player = PlayerController::instance.get())
-    player->IgnoreCollider(GetComponent<eng::Collider>(), false);
+  PlayerController* player = PlayerController::instance.get();
+  if (!player) return;
+  eng::Collider* mine = GetComponent<eng::Collider>();
+  player->IgnoreCollider(mine, false);
+  // The bodies meet again too (a ball on its way out is left to the physics world's clean-up).
+  eng::Collider* bear = player->GetComponent<eng::Collider>();
+  if (mine && bear && !object().destroying()) eng::Physics::IgnoreCollision(*mine, *bear, false);
 }
 
 // A ball removed before its second is up would otherwise stay in the bear's ignore list.
