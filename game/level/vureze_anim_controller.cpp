@@ -6,13 +6,16 @@
 
 TWK_COMPONENT(VurezeAnimController) {}
 
-void VurezeAnimController::Start() { _anim = GetComponent<eng::Animator>(); }
+const int VurezeAnimController::AnimatorParamKeyCount = eng::Animator::StringToHash("keyCount");
+const int VurezeAnimController::AnimatorParamOnKeyCollected = eng::Animator::StringToHash("onKeyCollected");
+
+void VurezeAnimController::Start() { _animator = GetComponent<eng::Animator>(); }
 
 void VurezeAnimController::SetKeyCount(int keyCount) {
   // A key can arrive before the companion's first frame.
-  if (!_anim) _anim = GetComponent<eng::Animator>();
-  eng::Animator* a = _anim.get();
+  if (!_animator) _animator = GetComponent<eng::Animator>();
+  eng::Animator* a = _animator.get();
   if (!a) return;
-  a->SetInteger("keyCount", keyCount);
-  a->SetTrigger("onKeyCollected");
+  a->SetInteger(AnimatorParamKeyCount, keyCount);
+  a->SetTrigger(AnimatorParamOnKeyCollected);
 }

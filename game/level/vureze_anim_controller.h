@@ -9,9 +9,13 @@ class Animator;
 
 class VurezeAnimController : public eng::Component {
  public:
-  eng::Handle<eng::Animator> _anim;
+  // The hashed names of the integer "keyCount" and the trigger "onKeyCollected".
+  static const int AnimatorParamKeyCount;
+  static const int AnimatorParamOnKeyCollected;
 
-  // The integer "keyCount" and the trigger "onKeyCollected" (also when a key was spent).
+  eng::Handle<eng::Animator> _animator;
+
+  // Sets "keyCount" and fires "onKeyCollected" (also when a key was spent).
   void SetKeyCount(int keyCount);
 
   void Start() override;

@@ -8,8 +8,11 @@
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/keys_manager.h"
 #include "game/level/coin.h"
 #include "game/level/heart.h"
+#include "game/level/key.h"
+#include "game/level/key_helper.h"
 #include "game/level/sticker.h"
 #include "tests/game/core/game_scene.h"
 
@@ -37,7 +40,8 @@ class CollectiblesTest : public GameSceneTest {
         R"({"template": "GameManager"},
            {"template": "Camera Rig"},
            {"name": "Cinematic Manager", "components": [{"type": "CinematicManager"}]},
-           {"name": "Player", "tag": "Player", "components": [{"type": "PlayerController"}]},
+           {"name": "Player", "tag": "Player", "components": [{"type": "PlayerController", "keysManager": "Player"},
+              {"type": "KeysManager"}]},
            {"name": "Managers", "components": [{"type": "HealthManager"}, {"type": "TimerManager"}]},
            {"name": "Heart", "tag": "Heart", "position": [0, 1, 5], "components": [{"type": "SphereCollider", "isTrigger": true},
               {"type": "Heart", "respawn": )" + std::string(heartRespawns ? "true" : "false") + R"(},
@@ -126,6 +130,30 @@ TEST_F(CollectiblesTest, TheBearsTouchTakesCoinsAndHearts) {
   Seconds(0.5f);
   EXPECT_EQ(CoinsManager::Instance()->GetCurrentCoinCount(), 1);
   EXPECT_EQ(SaveManager::GetCurrentSave().levelCoins[0], "010");
+}
+
+TEST_F(CollectiblesTest, KeyFliesIntoTheMovingBearAndPointsTheArrowAtItsCage) {
+  Level(0, true,
+        R"({"name": "Key", "tag": "Key", "position": [0, 1, 6], "components": [{"type": "SphereCollider", "isTrigger": true},
+              {"type": "Key", "keyID": 3}]},
+           {"name": "Key Helper", "components": [{"type": "KeyHelper"}]},
+           {"name": "Cages", "children": [{"name": "Cage", "position": [20, 0, 0], "components": [{"type": "BearCage", "bearID": 3}]}]})");
+  PlayerController& bear = *PlayerController::instance;
+  Key* key = Path("Key")->GetComponent<Key>();
+  bear.OnTriggerEnter(*Sphere(key));
+  // The bear runs off along +x during the flight; a key aimed at where it stood would end near x = 0.
+  for (int i = 0; i < 30 && key->object().activeSelf(); ++i) {
+    bear.transform().Translate(eng::Vec3(0.2f, 0, 0), true);
+    Frames(1, kDt);
+  }
+  EXPECT_FALSE(key->object().activeSelf());
+  EXPECT_GT(key->transform().position().x, 3.0f);
+  // Its last placement, a twentieth of the way short of the bear, one frame of running ago.
+  EXPECT_LT(glm::distance(key->transform().position(), bear.transform().position()), 0.7f);
+  EXPECT_TRUE(bear.keysManager->HasKey(3));
+  const KeyHelper& arrow = *Path("Key Helper")->GetComponent<KeyHelper>();
+  EXPECT_TRUE(arrow.hasKey);
+  EXPECT_LT(glm::distance(arrow.cagePos, eng::Vec3(20, 2.8f, 0)), 1e-5f);
 }
 
 TEST_F(CollectiblesTest, HeartRestoresOneHeartAndGrowsBackOverThirtySeconds) {
