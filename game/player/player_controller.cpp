@@ -112,8 +112,12 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   if (GameManager* gm = GameManager::instance.get(); gm && gm->playerUI) {
     eng::Transform& ui = gm->playerUI->transform();
-    if (eng::Transform* a = ui.Find("Oxygen Anchor")) oxygenIndicatorAnchor = a->object().GetComponent<eng::Animator>();
-    if (eng::Transform* d = ui.Find("Oxygen/Display")) {
+    eng::Transform* a = ui.Find("Oxygen Anchor");
+    if (a) oxygenIndicatorAnchor = a->object().GetComponent<eng::Animator>();
+    // The meter may sit inside its anchor, so that it slides with it.
+    eng::Transform* d = ui.Find("Oxygen/Display");
+    if (!d && a) d = a->Find("Oxygen/Display");
+    if (d) {
       oxygenIndicator = d->object().GetComponent<eng::UIImage>();
       if (oxygenIndicator) oxygenIndicator->fillAmount = 1;
     }

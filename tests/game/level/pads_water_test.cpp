@@ -118,7 +118,6 @@ TEST_F(PadsTest, BounceMultipliesTheFallCappedAt30) {
 }
 
 TEST_F(PadsTest, WaterRegistersWhenDeepEnoughAndLetsGo) {
-  GTEST_SKIP() << "needs the player's swimming: PlayerController::SetWaterObject only records the volume so far";
   Box(Vec3(0, -6.5f, 0), Vec3(20, 1, 20));
   auto* water = Zone<WaterController>(Vec3(0, -3, 0), Vec3(10, 6, 10), "Water");
   water->swimMovement = Vec2(1, 0);
