@@ -10,6 +10,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/level/bear_animation_events.h"
 #include "game/level/player_look_point.h"
+#include "game/level/water/water_controller.h"
 #include "game/player/eyes_blink.h"
 #include "game/player/player_sound_controller.h"
 #include "tests/game/core/game_scene.h"
@@ -522,4 +523,20 @@ TEST_F(PlayerTemplateTest, TheBearStepsOnEachFootAndStrokesInItsClips) {
     if (events.lastFootstepPos != Vec3(0.0f)) sides.insert(local.x > 0 ? 1 : -1);
   }
   EXPECT_EQ(sides, (std::set<int>{-1, 1}));
+}
+
+TEST_F(PlayerTemplateTest, TheOxygenMeterGrowsInWhileTheBearIsInWaterAndShrinksAwayAfter) {
+  PlayerController& p = *PlayerController::instance;
+  eng::Object* oxygen = Path("GameManager/Canvas/Player UI/Oxygen Anchor/Oxygen");
+  ASSERT_NE(oxygen, nullptr);
+  EXPECT_EQ(oxygen->transform().localScale().x, 0.0f) << "hidden out of water";
+  std::vector<WaterController*> pools = rt->FindObjectsOfType<WaterController>();
+  ASSERT_FALSE(pools.empty());
+  p.SetWaterObject(&pools[0]->object());
+  Frames(20, kDt);
+  EXPECT_EQ(oxygen->transform().localScale().x, 1.0f);
+  EXPECT_EQ(p.oxygenIndicator->fillAmount, 1.0f) << "full on entry";
+  p.SetWaterObject(nullptr);
+  Frames(20, kDt);
+  EXPECT_EQ(oxygen->transform().localScale().x, 0.0f);
 }
