@@ -523,6 +523,37 @@ TEST_F(PlayerTemplateTest, TheBearStepsOnEachFootAndStrokesInItsClips) {
     if (events.lastFootstepPos != Vec3(0.0f)) sides.insert(local.x > 0 ? 1 : -1);
   }
   EXPECT_EQ(sides, (std::set<int>{-1, 1}));
+
+  // Out of play the player code leaves the machine to the test; the stick is held forward.
+  p.isActive = false;
+  GameManager::sfxVolume = 1;
+  for (const char* axis : {"MoveX", "MoveY"}) {
+    eng::InputEvent e;
+    e.kind = eng::InputEvent::Kind::Axis;
+    e.frame = rt->frameCount();
+    e.name = axis;
+    e.value = axis[4] == 'Y' ? 1.0f : 0.0f;
+    rt->inputScript().Add(e);
+  }
+  Frames(60, kDt);
+  ASSERT_GT(glm::dot(TWKInput::moveInput(), TWKInput::moveInput()), 0.1f);
+  struct Case {
+    const char* state;
+    const char* clip;
+    float seconds;
+    int strokes;
+  };
+  for (const Case c : {Case{"swim", "player/swim", 2.0f, 2}, Case{"climbing", "player/climb_", 1.6f, 4}}) {
+    SCOPED_TRACE(c.state);
+    animator.Play(c.state);
+    std::set<std::uint64_t> heard;
+    for (int i = 0; i < static_cast<int>(c.seconds / kDt); ++i) {
+      Frames(1, kDt);
+      for (eng::AudioSource* s : rt->FindObjectsOfType<eng::AudioSource>(true))
+        if (s->clip && s->clip->name.rfind(c.clip, 0) == 0) heard.insert(s->object().instanceId());
+    }
+    EXPECT_EQ(static_cast<int>(heard.size()), c.strokes);
+  }
 }
 
 TEST_F(PlayerTemplateTest, TheOxygenMeterGrowsInWhileTheBearIsInWaterAndShrinksAwayAfter) {
