@@ -2,6 +2,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/render/components.h"
+#include "engine/render/particles.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
@@ -13,6 +14,7 @@
 #include "game/level/stomp_detector.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_internal.h"
 #include "game/player/player_sound_controller.h"
 
 #include <cmath>
@@ -21,24 +23,10 @@
 using eng::Quat;
 using eng::Vec2;
 using eng::Vec3;
+using player_internal::FreeCamera;
+using player_internal::Now;
 
 namespace {
-
-// The free orbit camera of the scene's rig, or none.
-CameraController* FreeCamera() {
-  CameraManager* cm = CameraManager::Instance();
-  return cm ? cm->playerCameraController.get() : nullptr;
-}
-
-float Now() { return static_cast<float>(eng::Time::time()); }
-
-float CameraYaw() {
-  eng::Camera* cam = eng::Camera::main();
-  if (!cam) return 0;
-  const Vec3 f = cam->transform().forward();
-  if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
-  return eng::Yaw(f);
-}
 
 bool CinematicRunning() {
   const CinematicManager* c = CinematicManager::instance.get();
@@ -79,7 +67,10 @@ void PlayerController::UpdateAttackHolding() {
     if (attackHoldedTime < stompBoostThreshold && isHoldingAttackButton) {
       // Released right after a stomp landed: the boosted bounce.
       yVelocity = jumpForce * 1.35f;
-      if (eng::Transform* p = transform().Find("Stomp Boost Particles")) p->object().SetActive(true);
+      if (eng::Transform* p = transform().Find("Stomp Boost Particles")) {
+        p->object().SetActive(true);
+        if (auto* fx = p->object().GetComponent<eng::ParticleSystem>()) fx->Play();
+      }
       if (sfxController) sfxController->PlayStompBoostSound();
     }
     isHoldingAttackButton = false;
@@ -121,7 +112,7 @@ void PlayerController::DiveMovement() {
   }
   const Vec2 raw = TWKInput::rawMoveInput;
   if (dashDirection != Vec2(0.0f) && raw != Vec2(0.0f)) {
-    const Vec3 wish = eng::AngleAxis(CameraYaw(), eng::kVec3Up) * Vec3(raw.x, 0, raw.y);
+    const Vec3 wish = eng::AngleAxis(player_internal::MainCameraYaw(), eng::kVec3Up) * Vec3(raw.x, 0, raw.y);
     Vec3 dash(dashDirection.x, 0, dashDirection.y);
     const float a = eng::SignedAngle(wish, dash, eng::kVec3Up);
     const bool grounded = IsGrounded();
@@ -375,10 +366,10 @@ void PlayerController::GrabLedgeMovement() {
     yVelocity = 0;
     if (anim) anim->PlayAnimSmooth("falling", 0.1f);
   }
-  if (IsGrounded()) return;
+  // Hanging needs the air, a live anchor and the ledge still under it; otherwise let go.
   eng::Object* anchor = grabLedgeAnchor.get();
   bool held = false;
-  if (anchor && anchor->activeInHierarchy() && motor) {
+  if (!IsGrounded() && anchor && anchor->activeInHierarchy() && motor) {
     const eng::Transform& at = anchor->transform();
     if (eng::Physics::Raycast(at.position() + at.forward() * 0.55f + eng::kVec3Up, -eng::kVec3Up, 2.0f,
                               GetGroundLayers(), eng::QueryTriggers::Ignore)) {

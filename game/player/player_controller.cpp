@@ -8,6 +8,8 @@
 #include "engine/math/random.h"
 #include "engine/render/components.h"
 #include "engine/ui/graphic.h"
+#include "game/camera/camera_controller.h"
+#include "game/camera/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/keys_manager.h"
@@ -18,6 +20,7 @@
 #include "game/level/player_collision_detector.h"
 #include "game/level/player_look_point.h"
 #include "game/player/player_anim_controller.h"
+#include "game/player/player_internal.h"
 #include "game/player/player_sound_controller.h"
 
 #include <algorithm>
@@ -74,18 +77,28 @@ TWK_COMPONENT(PlayerController) {
   return true;
 }();
 
-namespace {
+namespace player_internal {
 
 float Now() { return static_cast<float>(eng::Time::time()); }
 
-// Yaw of the main camera, 0 without one.
-float CameraYaw() {
+float MainCameraYaw() {
   eng::Camera* cam = eng::Camera::main();
   if (!cam) return 0;
   const Vec3 f = cam->transform().forward();
   if (f.x * f.x + f.z * f.z < 1e-8f) return 0;
   return eng::Yaw(f);
 }
+
+CameraController* FreeCamera() {
+  CameraManager* cm = CameraManager::Instance();
+  return cm ? cm->playerCameraController.get() : nullptr;
+}
+
+}  // namespace player_internal
+
+using player_internal::Now;
+
+namespace {
 
 Vec3 YawRotate(float yaw, const Vec3& v) { return eng::AngleAxis(yaw, eng::kVec3Up) * v; }
 
@@ -211,7 +224,7 @@ void PlayerController::UpdateVelocity(Vec3& currentVelocity, float deltaTime) {
 
   if (playerState != PlayerState::Climbing && !isDiving && !isKnocked) {
     const Vec2 mi = TWKInput::moveInput();
-    targetDir = YawRotate(CameraYaw(), Vec3(mi.x * speed, yVelocity, mi.y * speed));
+    targetDir = YawRotate(player_internal::MainCameraYaw(), Vec3(mi.x * speed, yVelocity, mi.y * speed));
   } else if (isDiving || isKnocked) {
     targetDir = Vec3(dashDirection.x, yVelocity, dashDirection.y);
   }

@@ -208,6 +208,8 @@ class PlayerController : public eng::Component, public eng::MotorController {
   void SetStartPos(const eng::Vec3& pos, float rot);
   eng::Vec3 GetStartPos() const { return startPos; }
   void StopVelocity();
+  // Takes the player out of play (motor out of the motor system) or back; the tag routine lets
+  // zones see it leave and re-enter.
   void EnablePhysics(bool enable);
   void FreezePlayer(bool freeze);
   void IgnoreLayer(int layerID, bool ignore);
@@ -230,8 +232,11 @@ class PlayerController : public eng::Component, public eng::MotorController {
   void CollectCoin(eng::Object* coin);
   void CollectHeart(eng::Object* heart);
   void CollectKey(int keyId);
+  // The car's transform, or none to get out.
   void SetVehicle(eng::Object* vehicle);
+  // The plane's transform, or none to get off.
   void SetPaperPlane(eng::Object* plane);
+  // Physics off while riding, seated on the ride; getting off throws the player clear.
   void UpdateVehiclePhysics();
 
  private:
@@ -264,6 +269,9 @@ class PlayerController : public eng::Component, public eng::MotorController {
   void SetModelScale(float s);
   void SetCharacterCollisions(bool on);
   void EndDamage();
+  // Tags the object "Untagged" until the next physics step.
+  eng::Routine DisableTag();
+  eng::RoutineHandle tagRoutine_;
   // Tells every trigger the capsule is in that it left (a disabled collider sends no exit).
   void LeaveTriggers();
   std::vector<eng::Handle<eng::Collider>> insideTriggers_;

@@ -17,6 +17,7 @@
 #include "game/level/lever.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_internal.h"
 #include "game/player/player_sound_controller.h"
 #include "game/player/vehicle_controller.h"
 
@@ -26,12 +27,10 @@
 using eng::Vec2;
 using eng::Vec3;
 
+using player_internal::FreeCamera;
+using player_internal::Now;
+
 namespace {
-float Now() { return static_cast<float>(eng::Time::time()); }
-CameraController* FreeCamera() {
-  CameraManager* cm = CameraManager::Instance();
-  return cm ? cm->playerCameraController.get() : nullptr;
-}
 bool PlayerTooClose() {
   const CameraController* c = FreeCamera();
   return c && c->IsPlayerTooClose();

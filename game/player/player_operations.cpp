@@ -1,5 +1,5 @@
 // The operations other components call: placing, turning, stopping, freezing, layers and
-// colliders, and riding (its flows come with the car and the plane).
+// colliders, and getting on and off the car and the paper plane.
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/camera/camera_controller.h"
@@ -10,6 +10,8 @@
 #include "game/cosmetics/bear_cosmetics.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_internal.h"
+#include "game/player/vehicle_controller.h"
 #include "game/progression/arcade_manager.h"
 
 #include <algorithm>
@@ -18,13 +20,9 @@ using eng::Quat;
 using eng::Vec2;
 using eng::Vec3;
 
-namespace {
+using player_internal::FreeCamera;
 
-// The free orbit camera of the scene's rig, or none.
-CameraController* FreeCamera() {
-  CameraManager* cm = CameraManager::Instance();
-  return cm ? cm->playerCameraController.get() : nullptr;
-}
+namespace {
 constexpr int kPlayerLayer = 14;
 }  // namespace
 
@@ -106,12 +104,22 @@ void PlayerController::StopVelocity() {
 }
 
 void PlayerController::EnablePhysics(bool enable) {
+  // The motor registers with the motor system while enabled.
   if (eng::CharacterMotor* m = motor.get()) m->setEnabled(enable);
   transform().setLocalScale(Vec3(1.0f));
   StopVelocity();
   if (GameManager::canPause && anim) anim->PlayAnim("idle");
   isActive = enable;
+  StopRoutine(tagRoutine_);
+  tagRoutine_ = StartRoutine(DisableTag());
   TWKInput::SkipFrame();
+}
+
+eng::Routine PlayerController::DisableTag() {
+  // Zones that know the player by its tag see it leave and come back.
+  object().setTag("Untagged");
+  co_await eng::NextFixedStep();
+  object().setTag("Player");
 }
 
 void PlayerController::FreezePlayer(bool freeze) {
@@ -174,12 +182,56 @@ void PlayerController::ArcadeAnimation() {
 
 void PlayerController::SetVehicle(eng::Object* vehicle) {
   inVehicle = vehicle != nullptr;
+  if (eng::CapsuleCollider* c = capsule.get()) c->setEnabled(!inVehicle);
+  object().SetParent(vehicle ? (vehicle->childCount() > 0 ? vehicle->child(0) : vehicle) : nullptr);
+  SetModelScale(1);
+  if (inVehicle && anim) anim->PlayAnimSmooth("player_drive", 0.2f);
+  TWKInput::setAttack(false);
+  CancelDiving();
+
+  if (GameManager* gm = GameManager::instance.get()) {
+    if (eng::Object* touch = gm->inputs.get()) touch->SetActive(!inVehicle);
+    eng::Transform* gyro = gm->transform().Find("Canvas/Player UI/Vehicle Inputs Gyro");
+    eng::Transform* stick = gm->transform().Find("Canvas/Player UI/Vehicle Inputs");
+    // Both are hidden on leaving, so that a steering setting changed during the ride leaves none up.
+    if (gyro) gyro->object().SetActive(inVehicle && VehicleController::gyroControls);
+    if (stick) stick->object().SetActive(inVehicle && !VehicleController::gyroControls);
+  }
+
+  UpdateVehiclePhysics();
+  if (eng::Object* s = shadow.get()) s->SetActive(!inVehicle);
   lastVehicle = vehicle;
 }
 
 void PlayerController::SetPaperPlane(eng::Object* plane) {
   inPlane = plane != nullptr;
+  object().SetParent(plane);
+  if (eng::CapsuleCollider* c = capsule.get()) c->setEnabled(!inPlane);
+  UpdateVehiclePhysics();
+  if (inPlane && anim) anim->PlayAnimWithTransition("player_plane", "player_plane_loop", 1.5f, 0, 0.1f);
+  SetNotGrounded();
   lastVehicle = plane;
+  if (eng::Object* s = shadow.get()) s->SetActive(!inPlane);
 }
 
-void PlayerController::UpdateVehiclePhysics() {}
+void PlayerController::UpdateVehiclePhysics() {
+  const bool riding = inVehicle || inPlane;
+  EnablePhysics(!riding);
+  if (riding) {
+    transform().setLocalPosition(Vec3(0, 1, 0));
+    transform().setLocalRotation(eng::kQuatIdentity);
+  } else {
+    // Thrown clear: up and back, plus half the ride's own velocity. The ride is still lastVehicle.
+    SetRotation(eng::Yaw(transform().forward()));
+    SetPosition(transform().position());
+    Vec3 rideVelocity(0.0f);
+    if (eng::Object* ride = lastVehicle.get()) {
+      eng::Rigidbody* body = ride->GetComponent<eng::Rigidbody>();
+      if (!body) body = ride->root()->GetComponent<eng::Rigidbody>();
+      if (body) rideVelocity = body->velocity();
+    }
+    SetDash(rideVelocity * 0.5f + Rotation() * Vec3(0, 8, -6));
+  }
+  isHoldingAttackButton = false;
+  attackHoldedTime = 0;
+}

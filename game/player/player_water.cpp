@@ -8,9 +8,10 @@
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/twk_input.h"
-#include "game/level/water_controller.h"
+#include "game/level/water/water_controller.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_internal.h"
 #include "game/player/player_sound_controller.h"
 
 #include <algorithm>
@@ -19,8 +20,9 @@
 using eng::Vec2;
 using eng::Vec3;
 
+using player_internal::Now;
+
 namespace {
-float Now() { return static_cast<float>(eng::Time::time()); }
 constexpr float kTiny = std::numeric_limits<float>::min();
 
 eng::Bounds VolumeBounds(eng::Object& water) {
