@@ -196,7 +196,7 @@ void PlayerController::Death() {
   // The stopped routines may have left the bear untagged, its capsule off, the enemies passing
   // through it or its material red; a revive must find it whole.
   object().setTag("Player");
-  if (eng::CapsuleCollider* c = capsule.get()) c->setEnabled(!inVehicle);
+  if (eng::CapsuleCollider* c = capsule.get()) c->setEnabled(!inVehicle && !inPlane);
   SetCharacterCollisions(true);
   isKnocked = false;
   isDamageTickingAnimation = false;

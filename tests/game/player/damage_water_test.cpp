@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_base.h"
 #include "tests/game/player/player_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using twk::test::kStep;
@@ -70,6 +71,60 @@ TEST_F(DamageWaterTest, ABearThatDropsInFromAboveFloatsAtTheSurfaceAndLeavingRes
   EXPECT_EQ(player->playerState, PlayerController::PlayerState::Normal);
   EXPECT_EQ(player->gravity, 25);
   EXPECT_TRUE(player->canAttack);
+}
+
+// The swim numbers: the attack dives only with 1.5 units of water below; a jump on the surface
+// lifts 10, but not in the first second while the stick is pushed; under water a jump lifts 5,
+// the bear floats again once 0.1 above the surface and sinks at most 5 units a second.
+TEST_F(DamageWaterTest, SwimmingDivesOnlyInDeepWaterJumpsTenOrFiveAndSinksAtMostFive) {
+  using State = PlayerController::PlayerState;
+  eng::Object* shallow = Box(eng::Vec3(30, 0.5f, 0), eng::Vec3(6, 1, 6), 4, "Water", true);
+  Player(eng::Vec3(30, 1.5f, 0));
+  Step(2);
+  player->SetWaterObject(shallow);
+  ASSERT_EQ(player->playerState, State::Swimming);
+  Press("Attack");
+  EXPECT_EQ(player->playerState, State::Swimming) << "too shallow to dive";
+
+  eng::Object* pool = Pool(12);
+  player->SetWaterObject(nullptr);
+  player->SetPosition(eng::Vec3(0, 13, 0));
+  Step(2);
+  player->SetWaterObject(pool);
+  ASSERT_EQ(player->playerState, State::Swimming);
+  Stick(0, 1);
+  Step(2);
+  Press("Jump");
+  EXPECT_EQ(player->yVelocity, 0.0f) << "pushing the stick in the first second";
+  Stick(0, 0);
+  Step(2);
+  Press("Jump");
+  EXPECT_FLOAT_EQ(player->yVelocity, 10.0f);
+
+  player->SetWaterObject(pool);  // back on the surface
+  ASSERT_EQ(player->playerState, State::Swimming);
+  Press("Attack");
+  ASSERT_EQ(player->playerState, State::Underwater);
+  Step(5);
+  Press("Jump");
+  EXPECT_FLOAT_EQ(player->yVelocity, 5.0f);
+  int steps = 0;
+  while (player->playerState == State::Underwater && steps < 50) {
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(player->playerState, State::Swimming);
+  EXPECT_NEAR(player->transform().position().y, 12.0f, 1e-3f);
+
+  Press("Attack");
+  ASSERT_EQ(player->playerState, State::Underwater);
+  float fastest = 0;
+  for (int i = 0; i < 75; ++i) {
+    Step();
+    fastest = std::min(fastest, player->yVelocity);
+  }
+  EXPECT_FLOAT_EQ(fastest, -5.0f);
+  EXPECT_GT(player->transform().position().y, 1.0f) << "still sinking, not on the floor";
 }
 
 TEST_F(DamageWaterTest, TwoHazardsInOneStepCostOneHeartAndTheBlinkLasts1Point7Seconds) {
