@@ -70,6 +70,13 @@ TWK_COMPONENT(PlayerController) {
   t.method("CancelDiving", &PlayerController::CancelDiving);
   t.method("ResetPos", &PlayerController::ResetPos);
   t.method("ArcadeAnimation", &PlayerController::ArcadeAnimation);
+  // Bound to cutscene, zone and cinematic events.
+  t.method("EnablePhysics", &PlayerController::EnablePhysics);
+  t.method("FreezePlayer", &PlayerController::FreezePlayer);
+  t.method("EnableShadow", &PlayerController::EnableShadow);
+  t.method("SetInvulnerable", &PlayerController::SetInvulnerable);
+  t.method("StopVelocity", &PlayerController::StopVelocity);
+  t.method("ResumeLevel", &PlayerController::ResumeLevel);
 }
 
 [[maybe_unused]] static const bool kPlayerStatics = [] {
