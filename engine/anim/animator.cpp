@@ -117,52 +117,42 @@ float Animator::GetParam(int id) const {
   return i < 0 || i >= int(params_.size()) ? 0.0f : params_[i];
 }
 
-void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+int Animator::StateToStart(std::string_view name, int layer) {
   Load();
-  if (!ctl_) return;
-  const int s = ctl_->FindState(state);
-  if (s < 0) {
-    WarnOnce(ctl_->name + "/" + std::string(state),
-             fmt::format("{}: animator {} has no state {}", object().path(), ctl_->name, state));
-    return;
+  if (!ctl_) return -1;
+  return Startable(ctl_->FindState(name), "/" + std::string(name), std::string(name), layer);
+}
+
+int Animator::StateToStart(int stateHash, int layer) {
+  Load();
+  if (!ctl_) return -1;
+  return Startable(ctl_->FindStateById(stateHash), "/#" + std::to_string(stateHash), std::to_string(stateHash),
+                   layer);
+}
+
+int Animator::Startable(int state, const std::string& key, const std::string& shown, int layer) {
+  if (state < 0) {
+    WarnOnce(ctl_->name + key, fmt::format("{}: animator {} has no state {}", object().path(), ctl_->name, shown));
+    return -1;
   }
   if (layer > 0) log::Warn("{}: animators have layer 0 only", object().path());
-  StartState(s, normalizedTime);
+  return state;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  if (const int s = StateToStart(state, layer); s >= 0) StartState(s, normalizedTime);
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-  Load();
-  if (!ctl_) return;
-  const int s = ctl_->FindStateById(stateHash);
-  if (s < 0) {
-    WarnOnce(ctl_->name + "/#" + std::to_string(stateHash),
-             fmt::format("{}: animator {} has no state {}", object().path(), ctl_->name, stateHash));
-    return;
-  }
-  if (layer > 0) log::Warn("{}: animators have layer 0 only", object().path());
-  StartState(s, normalizedTime);
+  if (const int s = StateToStart(stateHash, layer); s >= 0) StartState(s, normalizedTime);
 }
 
 void Animator::CrossFade(std::string_view state, float seconds, int layer, float normalizedTime) {
-  Load();
-  if (!ctl_) return;
-  const int s = ctl_->FindState(state);
-  if (s < 0) {
-    WarnOnce(ctl_->name + "/" + std::string(state),
-             fmt::format("{}: animator {} has no state {}", object().path(), ctl_->name, state));
-    return;
-  }
-  if (layer > 0) log::Warn("{}: animators have layer 0 only", object().path());
-  StartFade(s, seconds, normalizedTime);
+  if (const int s = StateToStart(state, layer); s >= 0) StartFade(s, seconds, normalizedTime);
 }
 
 void Animator::CrossFade(int stateHash, float seconds, int layer, float normalizedTime) {
-  Load();
-  if (!ctl_) return;
-  const int s = ctl_->FindStateById(stateHash);
-  if (s < 0) return;
-  if (layer > 0) log::Warn("{}: animators have layer 0 only", object().path());
-  StartFade(s, seconds, normalizedTime);
+  if (const int s = StateToStart(stateHash, layer); s >= 0) StartFade(s, seconds, normalizedTime);
 }
 
 void Animator::StartState(int state, float normalizedTime) {
@@ -233,27 +223,23 @@ void Animator::Evaluate(float dt) {
   if (!ctl_ || cur_ < 0) return;
   EnsureBound();
   const float d = dt * speed;
-  std::vector<const AnimEvent*> events;
   std::vector<std::pair<const AnimClip*, std::vector<const AnimEvent*>>> fired;
+  auto collect = [&fired](const AnimClip& clip, double from, double to) {
+    std::vector<const AnimEvent*> events;
+    CollectEvents(clip, from, to, events);
+    if (!events.empty()) fired.emplace_back(&clip, std::move(events));
+  };
 
   const AnimState* cs = &ctl_->states[cur_];
   const double prevCur = curTime_;
   curTime_ += double(d) * cs->speed;
-  if (cs->clip && !frozenSource_) {
-    CollectEvents(*cs->clip, prevCur, curTime_, events);
-    if (!events.empty()) fired.emplace_back(cs->clip.get(), std::move(events));
-    events.clear();
-  }
+  if (cs->clip && !frozenSource_) collect(*cs->clip, prevCur, curTime_);
   if (next_ >= 0) {
     const AnimState& ns = ctl_->states[next_];
     const double prevNext = nextTime_;
     nextTime_ += double(d) * ns.speed;
     fadeTime_ += d;
-    if (ns.clip) {
-      CollectEvents(*ns.clip, prevNext, nextTime_, events);
-      if (!events.empty()) fired.emplace_back(ns.clip.get(), std::move(events));
-      events.clear();
-    }
+    if (ns.clip) collect(*ns.clip, prevNext, nextTime_);
     if (fadeTime_ >= fadeDuration_) {
       cur_ = next_;
       curTime_ = nextTime_;
@@ -303,29 +289,21 @@ void Animator::Evaluate(float dt) {
   }
 }
 
-Animator::StateInfo Animator::GetCurrentStateInfo() const {
+Animator::StateInfo Animator::InfoOf(int state, double time) const {
   StateInfo info;
-  if (!ctl_ || cur_ < 0) return info;
-  const AnimState& s = ctl_->states[cur_];
+  if (!ctl_ || state < 0) return info;
+  const AnimState& s = ctl_->states[state];
   info.name = s.name;
   info.nameHash = s.id;
   info.length = s.length;
   info.loop = s.loop;
-  info.normalizedTime = float(curTime_ / s.length);
+  info.normalizedTime = float(time / s.length);
   return info;
 }
 
-Animator::StateInfo Animator::GetNextStateInfo() const {
-  StateInfo info;
-  if (!ctl_ || next_ < 0) return info;
-  const AnimState& s = ctl_->states[next_];
-  info.name = s.name;
-  info.nameHash = s.id;
-  info.length = s.length;
-  info.loop = s.loop;
-  info.normalizedTime = float(nextTime_ / s.length);
-  return info;
-}
+Animator::StateInfo Animator::GetCurrentStateInfo() const { return InfoOf(cur_, curTime_); }
+
+Animator::StateInfo Animator::GetNextStateInfo() const { return InfoOf(next_, nextTime_); }
 
 const std::string& Animator::currentStateName() const {
   static const std::string none;

@@ -89,6 +89,11 @@ class Animator : public AnimatedComponent {
   void ResetState();
   void SetParam(int id, std::string_view name, float v, AnimParamType type);
   float GetParam(int id) const;
+  // The state to start, or -1 after logging that the controller lacks it.
+  int StateToStart(std::string_view name, int layer);
+  int StateToStart(int stateHash, int layer);
+  int Startable(int state, const std::string& key, const std::string& shown, int layer);
+  StateInfo InfoOf(int state, double time) const;
   void StartState(int state, float normalizedTime);
   void StartFade(int state, float seconds, float normalizedTime);
   bool ConditionsHold(const AnimTransition& t) const;

@@ -175,6 +175,28 @@ TEST_F(AnimatorTest, PlayRestartsEvenTheCurrentStateAndUnknownStatesChangeNothin
   a->Play("missing");
   EXPECT_EQ(a->currentStateName(), "opening");
   EXPECT_TRUE(log.Contains("no state missing"));
+
+  // Every way in, by name or by id, says so and leaves the machine as it was.
+  const struct {
+    const char* what;
+    std::function<void(Animator&)> start;
+    std::string logged;
+  } unknown[] = {
+      {"play by id", [](Animator& x) { x.Play(Animator::StringToHash("absent")); },
+       "no state " + std::to_string(Animator::StringToHash("absent"))},
+      {"fade by name", [](Animator& x) { x.CrossFade("vanished", 0.5f); }, "no state vanished"},
+      {"fade by id", [](Animator& x) { x.CrossFade(Animator::StringToHash("lost"), 0.5f); },
+       "no state " + std::to_string(Animator::StringToHash("lost"))},
+  };
+  for (const auto& c : unknown) {
+    SCOPED_TRACE(c.what);
+    const float before = a->normalizedTime();
+    c.start(*a);
+    EXPECT_EQ(a->currentStateName(), "opening");
+    EXPECT_FALSE(a->IsInTransition());
+    EXPECT_FLOAT_EQ(a->normalizedTime(), before);
+    EXPECT_TRUE(log.Contains(c.logged));
+  }
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsOverItsTimeAndInterruptsWithoutAJump) {
