@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/math/json.h"
+#include "engine/math/json_checks.h"
 #include "engine/platform/resources.h"
 
 #include <fmt/format.h>
@@ -17,21 +18,12 @@ namespace eng {
 
 using nlohmann::json;
 
+using json_check::Fail;
+using json_check::OnlyKeys;
+using json_check::FiniteNumber;
+using json_check::NameField;
+
 namespace {
-
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-void OnlyKeys(const json& j, std::initializer_list<std::string_view> keys, std::string_view what) {
-  for (auto& [k, v] : j.items())
-    if (std::find(keys.begin(), keys.end(), k) == keys.end()) Fail(fmt::format("unknown key \"{}\" in {}", k, what));
-}
-
-float Num(const json& j, std::string_view what) {
-  if (!j.is_number()) Fail(fmt::format("expected a number for {}, got {}", what, j.dump()));
-  float v = j.get<float>();
-  if (!std::isfinite(v)) Fail(fmt::format("{} must be finite", what));
-  return v;
-}
 
 Curve ReadKeys(const json& keys, std::string_view where) {
   if (!keys.is_array()) Fail(fmt::format("{}: \"keys\" must be an array", where));
@@ -40,12 +32,12 @@ Curve ReadKeys(const json& keys, std::string_view where) {
     if (!k.is_array() || (k.size() != 2 && k.size() != 4) || k.size() != keys[0].size())
       Fail(fmt::format("{}: a key is [time, value] or [time, value, in, out], all alike, got {}", where, k.dump()));
     Keyframe kf;
-    kf.time = Num(k[0], "a key time");
-    kf.value = Num(k[1], "a key value");
+    kf.time = FiniteNumber(k[0], "a key time");
+    kf.value = FiniteNumber(k[1], "a key value");
     if (k.size() == 4) {
       // Tangents may be non-finite (steps) in the curve form; here only numbers are allowed.
-      kf.inTangent = Num(k[2], "an in tangent");
-      kf.outTangent = Num(k[3], "an out tangent");
+      kf.inTangent = FiniteNumber(k[2], "an in tangent");
+      kf.outTangent = FiniteNumber(k[3], "an out tangent");
     }
     out.push_back(kf);
   }
@@ -84,8 +76,7 @@ AnimClipPtr ParseClip(const json& j, const std::string& name) {
         if (!c["path"].is_string()) Fail("a curve's \"path\" must be a string");
         ac.path = c["path"].get<std::string>();
       }
-      if (!c.contains("property") || !c["property"].is_string()) Fail("a curve needs a \"property\" name");
-      ac.property = c["property"].get<std::string>();
+      ac.property = NameField(c, "property", "a curve");
       const std::string where = fmt::format("curve {}:{}", ac.path, ac.property);
       if (c.contains("keys") == c.contains("curve")) Fail(where + ": give either \"keys\" or \"curve\"");
       if (c.contains("keys")) {
@@ -108,11 +99,10 @@ AnimClipPtr ParseClip(const json& j, const std::string& name) {
       OnlyKeys(e, {"time", "function", "float", "int", "string"}, "an event");
       AnimEvent ev;
       if (!e.contains("time")) Fail("an event needs a \"time\"");
-      ev.time = Num(e["time"], "an event time");
-      if (!e.contains("function") || !e["function"].is_string()) Fail("an event needs a \"function\" name");
-      ev.function = e["function"].get<std::string>();
+      ev.time = FiniteNumber(e["time"], "an event time");
+      ev.function = NameField(e, "function", "an event");
       int args = 0;
-      if (e.contains("float")) { ev.arg = Num(e["float"], "an event's float"); ++args; }
+      if (e.contains("float")) { ev.arg = FiniteNumber(e["float"], "an event's float"); ++args; }
       if (e.contains("int")) {
         if (!e["int"].is_number_integer()) Fail("an event's \"int\" must be an integer");
         ev.arg = e["int"].get<int>();
@@ -129,7 +119,7 @@ AnimClipPtr ParseClip(const json& j, const std::string& name) {
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
   }
-  clip->length = j.contains("length") ? Num(j["length"], "\"length\"") : lastKey;
+  clip->length = j.contains("length") ? FiniteNumber(j["length"], "\"length\"") : lastKey;
   if (clip->length < 0) Fail("\"length\" must not be negative");
   // A zero-length clip would make normalised time infinite; it plays as a single frame.
   clip->length = std::max(clip->length, 1.0f / 60.0f);
@@ -139,6 +129,7 @@ AnimClipPtr ParseClip(const json& j, const std::string& name) {
 }
 
 namespace {
+
 std::optional<json> ReadJson(const std::string& file) {
   auto text = Assets::ReadText(file);
   if (!text) {
@@ -152,36 +143,35 @@ std::optional<json> ReadJson(const std::string& file) {
   }
   return j;
 }
+
+// The cached entry for `name`, else the parse of <folder><name>.json. A failure is cached too, so
+// a broken file logs one line, not one per use.
+template <class Ptr, class Parse>
+Ptr LoadOnce(std::map<std::string, Ptr, std::less<>>& cache, std::string_view name, std::string_view folder,
+             Parse parse) {
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  const std::string file = std::string(folder) + std::string(name) + ".json";
+  Ptr loaded;
+  if (auto j = ReadJson(file)) {
+    try {
+      loaded = parse(*j);
+    } catch (const std::exception& e) {
+      log::Error("{}: {}", file, e.what());
+    }
+  }
+  cache.emplace(std::string(name), loaded);
+  return loaded;
+}
+
 }  // namespace
 
 AnimClipPtr AnimLibrary::Clip(std::string_view name) {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  const std::string file = "anim/clips/" + std::string(name) + ".json";
-  AnimClipPtr clip;
-  if (auto j = ReadJson(file)) {
-    try {
-      clip = ParseClip(*j, std::string(name));
-    } catch (const std::exception& e) {
-      log::Error("{}: {}", file, e.what());
-    }
-  }
-  clips_.emplace(std::string(name), clip);  // failures are remembered: one log line per name
-  return clip;
+  return LoadOnce(clips_, name, "anim/clips/", [&](const json& j) { return ParseClip(j, std::string(name)); });
 }
 
 AnimatorControllerPtr AnimLibrary::Controller(std::string_view name) {
-  if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
-  const std::string file = "anim/" + std::string(name) + ".json";
-  AnimatorControllerPtr ctl;
-  if (auto j = ReadJson(file)) {
-    try {
-      ctl = ParseController(*j, std::string(name), *this);
-    } catch (const std::exception& e) {
-      log::Error("{}: {}", file, e.what());
-    }
-  }
-  controllers_.emplace(std::string(name), ctl);
-  return ctl;
+  return LoadOnce(controllers_, name, "anim/",
+                  [&](const json& j) { return ParseController(j, std::string(name), *this); });
 }
 
 AnimLibrary& AnimLibrary::Current() {

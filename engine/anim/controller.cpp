@@ -1,5 +1,7 @@
 #include "engine/anim/controller.h"
 
+#include "engine/math/json_checks.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -37,28 +39,10 @@ int AnimatorController::FindParam(int id) const {
   return -1;
 }
 
-namespace {
-
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-void OnlyKeys(const json& j, std::initializer_list<std::string_view> keys, std::string_view what) {
-  for (auto& [k, v] : j.items())
-    if (std::find(keys.begin(), keys.end(), k) == keys.end()) Fail(fmt::format("unknown key \"{}\" in {}", k, what));
-}
-
-float Num(const json& j, std::string_view what) {
-  if (!j.is_number()) Fail(fmt::format("expected a number for {}, got {}", what, j.dump()));
-  float v = j.get<float>();
-  if (!std::isfinite(v)) Fail(fmt::format("{} must be finite", what));
-  return v;
-}
-
-std::string Str(const json& j, const char* key, std::string_view what) {
-  if (!j.contains(key) || !j[key].is_string()) Fail(fmt::format("{} needs a \"{}\" name", what, key));
-  return j[key].get<std::string>();
-}
-
-}  // namespace
+using json_check::Fail;
+using json_check::OnlyKeys;
+using json_check::FiniteNumber;
+using json_check::NameField;
 
 AnimatorControllerPtr ParseController(const json& j, const std::string& name, AnimLibrary& lib) {
   if (!j.is_object()) Fail("a controller must be a JSON object");
@@ -72,9 +56,9 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
       if (!p.is_object()) Fail("a parameter must be an object");
       OnlyKeys(p, {"name", "type", "default"}, "a parameter");
       AnimParam ap;
-      ap.name = Str(p, "name", "a parameter");
+      ap.name = NameField(p, "name", "a parameter");
       ap.id = AnimHash(ap.name);
-      const std::string type = Str(p, "type", "parameter " + ap.name);
+      const std::string type = NameField(p, "type", "parameter " + ap.name);
       if (type == "float") ap.type = AnimParamType::Float;
       else if (type == "int") ap.type = AnimParamType::Int;
       else if (type == "bool") ap.type = AnimParamType::Bool;
@@ -89,7 +73,7 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
           if (!d.is_number_integer()) Fail(fmt::format("parameter {}: default must be an integer", ap.name));
           ap.defaultValue = float(d.get<int>());
         } else {
-          ap.defaultValue = Num(d, "a parameter default");
+          ap.defaultValue = FiniteNumber(d, "a parameter default");
         }
       }
       if (ctl->FindParam(ap.id) >= 0) Fail(fmt::format("parameter {} appears twice", ap.name));
@@ -103,7 +87,7 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
     if (!s.is_object()) Fail("a state must be an object");
     OnlyKeys(s, {"name", "clip", "length", "loop", "speed"}, "a state");
     AnimState st;
-    st.name = Str(s, "name", "a state");
+    st.name = NameField(s, "name", "a state");
     st.id = AnimHash(st.name);
     if (ctl->FindState(st.name) >= 0) Fail(fmt::format("state {} appears twice", st.name));
     if (s.contains("clip")) {
@@ -123,13 +107,13 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
       st.length = st.clip->length;
       st.loop = st.clip->loop;
     }
-    if (s.contains("length")) st.length = Num(s["length"], "a state length");
+    if (s.contains("length")) st.length = FiniteNumber(s["length"], "a state length");
     if (!(st.length > 0)) Fail(fmt::format("state {}: length must be above 0", st.name));
     if (s.contains("loop")) {
       if (!s["loop"].is_boolean()) Fail(fmt::format("state {}: \"loop\" must be true or false", st.name));
       st.loop = s["loop"].get<bool>();
     }
-    if (s.contains("speed")) st.speed = Num(s["speed"], "a state speed");
+    if (s.contains("speed")) st.speed = FiniteNumber(s["speed"], "a state speed");
     ctl->states.push_back(std::move(st));
   }
 
@@ -147,19 +131,19 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
       OnlyKeys(t, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"},
                "a transition");
       AnimTransition tr;
-      const std::string from = Str(t, "from", "a transition");
-      const std::string to = Str(t, "to", "a transition");
+      const std::string from = NameField(t, "from", "a transition");
+      const std::string to = NameField(t, "to", "a transition");
       const std::string what = fmt::format("transition {} -> {}", from, to);
       tr.from = from == "any" ? -1 : ctl->FindState(from);
       if (from != "any" && tr.from < 0) Fail(what + ": no state " + from);
       tr.to = ctl->FindState(to);
       if (tr.to < 0) Fail(what + ": no state " + to);
       if (t.contains("exitTime") && !t["exitTime"].is_null()) {
-        tr.exitTime = Num(t["exitTime"], "an exit time");
+        tr.exitTime = FiniteNumber(t["exitTime"], "an exit time");
         if (*tr.exitTime < 0) Fail(what + ": exit time must not be negative");
       }
-      if (t.contains("duration")) tr.duration = std::max(0.0f, Num(t["duration"], "a duration"));
-      if (t.contains("offset")) tr.offset = Num(t["offset"], "an offset");
+      if (t.contains("duration")) tr.duration = std::max(0.0f, FiniteNumber(t["duration"], "a duration"));
+      if (t.contains("offset")) tr.offset = FiniteNumber(t["offset"], "an offset");
       if (t.contains("canTransitionToSelf")) {
         if (!t["canTransitionToSelf"].is_boolean()) Fail(what + ": canTransitionToSelf must be true or false");
         tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
@@ -170,7 +154,7 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
           if (!c.is_object()) Fail(what + ": a condition must be an object");
           OnlyKeys(c, {"parameter", "mode", "value"}, "a condition");
           AnimCondition ac;
-          const std::string pn = Str(c, "parameter", what + ": a condition");
+          const std::string pn = NameField(c, "parameter", what + ": a condition");
           ac.param = ctl->FindParam(AnimHash(pn));
           if (ac.param < 0) Fail(what + ": no parameter " + pn);
           const AnimParamType pt = ctl->params[ac.param].type;
@@ -190,7 +174,7 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
             Fail(what + ": float parameters compare with greater or less");
           if (!flagMode) {
             if (!c.contains("value")) Fail(what + ": condition on " + pn + " needs a \"value\"");
-            ac.value = Num(c["value"], "a condition value");
+            ac.value = FiniteNumber(c["value"], "a condition value");
           }
           tr.conditions.push_back(ac);
         }

@@ -1,6 +1,7 @@
 #include "engine/audio/clip.h"
 
 #include "engine/core/log.h"
+#include "engine/math/json_checks.h"
 #include "engine/math/random.h"
 #include "engine/platform/resources.h"
 
@@ -114,7 +115,8 @@ std::optional<AudioClip> ParseWav(std::span<const std::uint8_t> b, std::string& 
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+using json_check::Fail;
+using json_check::OnlyKeys;
 
 float Num(const json& j, const char* key, float def, float lo, float hi, std::string_view where) {
   if (!j.contains(key)) return def;
@@ -122,11 +124,6 @@ float Num(const json& j, const char* key, float def, float lo, float hi, std::st
   const float v = j[key].get<float>();
   if (!(v >= lo && v <= hi)) Fail(fmt::format("{}: \"{}\" must lie between {} and {}", where, key, lo, hi));
   return v;
-}
-
-void OnlyKeys(const json& j, std::initializer_list<std::string_view> keys, std::string_view what) {
-  for (auto& [k, v] : j.items())
-    if (std::find(keys.begin(), keys.end(), k) == keys.end()) Fail(fmt::format("unknown key \"{}\" in {}", k, what));
 }
 
 constexpr float kMaxLength = 30.0f;

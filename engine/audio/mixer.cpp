@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/math/json_checks.h"
 
 #include <fmt/format.h>
 
@@ -14,9 +15,7 @@ namespace eng {
 
 using nlohmann::json;
 
-namespace {
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-}  // namespace
+using json_check::Fail;
 
 AudioMixer::AudioMixer() {
   groups_.push_back(Group{"Master"});
@@ -26,8 +25,7 @@ AudioMixer::AudioMixer() {
 
 void AudioMixer::Load(const json& j) {
   if (!j.is_object()) Fail("a mixer must be a JSON object");
-  for (auto& [k, v] : j.items())
-    if (k != "groups" && k != "snapshots" && k != "default") Fail("unknown key \"" + k + "\" in the mixer");
+  json_check::OnlyKeys(j, {"groups", "snapshots", "default"}, "the mixer");
   std::vector<Group> groups{Group{"Master"}};
   auto find = [&](const std::string& n) {
     for (std::size_t i = 0; i < groups.size(); ++i)

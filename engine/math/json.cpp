@@ -1,5 +1,7 @@
 #include "engine/math/json.h"
 
+#include "engine/math/json_checks.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -10,7 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+using json_check::Fail;
+using json_check::OnlyKeys;
 
 std::string Found(const json& j) {
   if (j.is_array()) return fmt::format("an array of {}", j.size());
@@ -21,14 +24,6 @@ std::string Found(const json& j) {
 float Number(const json& j, const char* what) {
   if (!j.is_number()) Fail(fmt::format("expected a number for {}, got {}", what, Found(j)));
   return j.get<float>();
-}
-
-void OnlyKeys(const json& j, std::initializer_list<const char*> allowed, const char* what) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* k : allowed) known = known || it.key() == k;
-    if (!known) Fail(fmt::format("unknown key \"{}\" in {}", it.key(), what));
-  }
 }
 
 const json& Array(const json& j, const char* key, const char* what) {
