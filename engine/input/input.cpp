@@ -543,56 +543,38 @@ float InputSystem::ControlValue(std::string_view control) const {
 }
 
 
-bool InputSystem::ControlPressed(std::string_view control) const {
-  auto [prefix, rest] = Split(control);
-  if (prefix.empty()) {
-    const ButtonState* k = Key(rest);
-    return k && k->pressed;
-  }
-  if (prefix == "Pad") {
-    if (int a = IndexIn(kPadAxes, kPadAxisCount, rest); a >= 0)
-      return pad_->axes[static_cast<std::size_t>(a)] > 0.5f && pad_->prevAxes[static_cast<std::size_t>(a)] <= 0.5f;
-    if (int h = HalfAxis(rest); h != 0)
-      return HalfValue(pad_->axes, h) > 0.5f && HalfValue(pad_->prevAxes, h) <= 0.5f;
-    if (int b = IndexIn(kPadButtons, kPadButtonCount, rest); b >= 0)
-      for (auto& p : pads_)
-        if (p->buttons[static_cast<std::size_t>(b)].pressed) return true;
-    return false;
-  }
-  if (prefix == "Mouse") {
-    int b = IndexIn(kMouseButtons, 3, rest);
-    return b >= 0 && mouse_[b].pressed;
-  }
-  if (prefix == "Touch" && IsNumber(rest)) {
-    auto i = static_cast<std::size_t>(std::atoi(std::string(rest).c_str()));
-    return i < soft_.pressed_.size() && soft_.pressed_[i];
-  }
-  return false;
-}
+bool InputSystem::ControlPressed(std::string_view control) const { return ControlEdge(control, true); }
 
-bool InputSystem::ControlReleased(std::string_view control) const {
+bool InputSystem::ControlReleased(std::string_view control) const { return ControlEdge(control, false); }
+
+bool InputSystem::ControlEdge(std::string_view control, bool down) const {
+  const auto edge = [down](const ButtonState& s) { return down ? s.pressed : s.released; };
+  // A pad axis acts as a button held beyond half way.
+  const auto crossed = [down](float now, float before) {
+    return down ? now > 0.5f && before <= 0.5f : now <= 0.5f && before > 0.5f;
+  };
   auto [prefix, rest] = Split(control);
   if (prefix.empty()) {
     const ButtonState* k = Key(rest);
-    return k && k->released;
+    return k && edge(*k);
   }
   if (prefix == "Pad") {
     if (int a = IndexIn(kPadAxes, kPadAxisCount, rest); a >= 0)
-      return pad_->axes[static_cast<std::size_t>(a)] <= 0.5f && pad_->prevAxes[static_cast<std::size_t>(a)] > 0.5f;
-    if (int h = HalfAxis(rest); h != 0)
-      return HalfValue(pad_->axes, h) <= 0.5f && HalfValue(pad_->prevAxes, h) > 0.5f;
+      return crossed(pad_->axes[static_cast<std::size_t>(a)], pad_->prevAxes[static_cast<std::size_t>(a)]);
+    if (int h = HalfAxis(rest); h != 0) return crossed(HalfValue(pad_->axes, h), HalfValue(pad_->prevAxes, h));
     if (int b = IndexIn(kPadButtons, kPadButtonCount, rest); b >= 0)
       for (auto& p : pads_)
-        if (p->buttons[static_cast<std::size_t>(b)].released) return true;
+        if (edge(p->buttons[static_cast<std::size_t>(b)])) return true;
     return false;
   }
   if (prefix == "Mouse") {
     int b = IndexIn(kMouseButtons, 3, rest);
-    return b >= 0 && mouse_[b].released;
+    return b >= 0 && edge(mouse_[b]);
   }
   if (prefix == "Touch" && IsNumber(rest)) {
+    const auto& edges = down ? soft_.pressed_ : soft_.released_;
     auto i = static_cast<std::size_t>(std::atoi(std::string(rest).c_str()));
-    return i < soft_.released_.size() && soft_.released_[i];
+    return i < edges.size() && edges[i];
   }
   return false;
 }

@@ -170,6 +170,8 @@ class InputSystem {
   void Evaluate(float dt);
   void SetPointer(int id, const char* phase, Vec2 pos, bool touch);
   ButtonState* KeyMut(std::string_view name);
+  // Whether the control went down (or, for `down` false, up) this frame.
+  bool ControlEdge(std::string_view control, bool down) const;
   float BindingValue(const Binding& b, bool& pressed, bool& released) const;
 
   bool headless_;

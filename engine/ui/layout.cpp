@@ -212,27 +212,23 @@ float CanvasGroup::EffectiveAlpha(const Object& o) {
   return a;
 }
 
-bool CanvasGroup::AllowsInteraction(const Object& o) {
+namespace {
+// Whether every enabled group above o, up to the first that ignores its parents, has `flag` set.
+bool GroupsAllow(const Object& o, bool CanvasGroup::*flag) {
   for (const Object* p = &o; p; p = p->parent()) {
     for (auto* g : p->GetComponents<CanvasGroup>()) {
       if (!g->enabled()) continue;
-      if (!g->interactable) return false;
+      if (!(g->*flag)) return false;
       if (g->ignoreParentGroups) return true;
     }
   }
   return true;
 }
+}  // namespace
 
-bool CanvasGroup::AllowsRaycasts(const Object& o) {
-  for (const Object* p = &o; p; p = p->parent()) {
-    for (auto* g : p->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!g->blocksRaycasts) return false;
-      if (g->ignoreParentGroups) return true;
-    }
-  }
-  return true;
-}
+bool CanvasGroup::AllowsInteraction(const Object& o) { return GroupsAllow(o, &CanvasGroup::interactable); }
+
+bool CanvasGroup::AllowsRaycasts(const Object& o) { return GroupsAllow(o, &CanvasGroup::blocksRaycasts); }
 
 bool RectMask2D::ClipRectFor(const Object& o, Rect& out) {
   bool any = false;

@@ -64,31 +64,33 @@ void Level(Runtime& rt) {
   Physics::SyncTransforms();
 }
 
-void BM_Raycast(benchmark::State& state) {
+// Casts from above the middle of the level, turning a degree a cast.
+template <class Cast>
+void CastsIntoLevel(benchmark::State& state, Cast cast) {
   auto rt = MakeRuntime();
   Level(*rt);
   int i = 0;
   for (auto _ : state) {
     RaycastHit hit;
     const float a = static_cast<float>(i++ % 360);
-    benchmark::DoNotOptimize(Physics::Raycast(Vec3(0, 10, 0), Euler(0, a, 0) * Vec3(0, -0.2f, 1), hit, 150));
+    benchmark::DoNotOptimize(cast(Vec3(0, 10, 0), Euler(0, a, 0) * Vec3(0, -0.2f, 1), hit));
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Raycast(benchmark::State& state) {
+  CastsIntoLevel(state, [](Vec3 from, Vec3 dir, RaycastHit& hit) { return Physics::Raycast(from, dir, hit, 150); });
 }
 BENCHMARK(BM_Raycast);
 
 void BM_SphereCast(benchmark::State& state) {
-  auto rt = MakeRuntime();
-  Level(*rt);
-  int i = 0;
-  for (auto _ : state) {
-    RaycastHit hit;
-    const float a = static_cast<float>(i++ % 360);
-    benchmark::DoNotOptimize(Physics::SphereCast(Vec3(0, 10, 0), 0.5f, Euler(0, a, 0) * Vec3(0, -0.2f, 1), hit, 150));
-  }
-  state.SetItemsProcessed(state.iterations());
+  CastsIntoLevel(state,
+                 [](Vec3 from, Vec3 dir, RaycastHit& hit) { return Physics::SphereCast(from, 0.5f, dir, hit, 150); });
 }
 BENCHMARK(BM_SphereCast);
+
+// Where character i of a run starts: rows of ten on the course's flat ground.
+Vec3 StartPoint(int i) { return Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f); }
 
 // Ours and Bullet's controller on the same course, same number of characters, same steps.
 void BM_MotorVersusBulletController(benchmark::State& state) {
@@ -99,7 +101,7 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     Object* o = rt->CreateObject("c");
     o->SetActive(false);
-    o->transform().setPosition(Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f));
+    o->transform().setPosition(StartPoint(i));
     o->AddComponent<CapsuleCollider>();
     auto* m = o->AddComponent<CharacterMotor>();
     auto* w = o->AddComponent<Walker>();
@@ -132,7 +134,7 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
   std::vector<std::unique_ptr<btKinematicCharacterController>> peers;
   for (int i = 0; i < n; ++i) {
     ghosts.push_back(std::make_unique<btPairCachingGhostObject>());
-    ghosts.back()->setWorldTransform(ToBt(Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f), kQuatIdentity));
+    ghosts.back()->setWorldTransform(ToBt(StartPoint(i), kQuatIdentity));
     ghosts.back()->setCollisionShape(&capsule);
     ghosts.back()->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
     world.addCollisionObject(ghosts.back().get(), btBroadphaseProxy::CharacterFilter,
