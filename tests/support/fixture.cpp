@@ -1,5 +1,6 @@
 #include "support/fixture.h"
 
+#include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/prefs.h"
@@ -65,6 +66,57 @@ eng::Runtime& RuntimeTest::Start(bool withModules) {
 
 void RuntimeTest::Frames(int n, float dt) {
   for (int i = 0; i < n; ++i) rt->Tick(dt);
+}
+
+void RuntimeTest::CopyShippedAssets(std::initializer_list<const char*> folders) {
+  namespace fs = std::filesystem;
+  const fs::path shipped(TWK_DEFAULT_ASSETS_DIR);
+  for (const char* folder : folders)
+    if (fs::exists(shipped / folder) && !fs::exists(assets.path() / folder))
+      fs::copy(shipped / folder, assets.path() / folder, fs::copy_options::recursive);
+}
+
+namespace {
+// An event for the frame the next Tick runs.
+eng::InputEvent NextFrameEvent(const eng::Runtime& rt, eng::InputEvent::Kind kind, const std::string& name) {
+  eng::InputEvent e;
+  e.kind = kind;
+  e.frame = rt.frameCount();
+  e.name = name;
+  return e;
+}
+}  // namespace
+
+void RuntimeTest::QueueButton(const std::string& action, bool down, std::int64_t frame) {
+  eng::InputEvent e = NextFrameEvent(*rt, eng::InputEvent::Kind::Button, action);
+  if (frame >= 0) e.frame = frame;
+  e.down = down;
+  rt->inputScript().Add(e);
+}
+
+void RuntimeTest::QueueKey(const std::string& key, bool down) {
+  eng::InputEvent e = NextFrameEvent(*rt, eng::InputEvent::Kind::Key, key);
+  e.down = down;
+  rt->inputScript().Add(e);
+}
+
+void RuntimeTest::QueueAxis(const std::string& axis, float value) {
+  eng::InputEvent e = NextFrameEvent(*rt, eng::InputEvent::Kind::Axis, axis);
+  e.value = value;
+  rt->inputScript().Add(e);
+}
+
+void RuntimeTest::QueuePointer(const std::string& phase, float x, float y) {
+  eng::InputEvent e = NextFrameEvent(*rt, eng::InputEvent::Kind::Pointer, phase);
+  e.x = x;
+  e.y = y;
+  rt->inputScript().Add(e);
+}
+
+void RuntimeTest::QueueTilt(float value) {
+  eng::InputEvent e = NextFrameEvent(*rt, eng::InputEvent::Kind::Tilt, "");
+  e.value = value;
+  rt->inputScript().Add(e);
 }
 
 namespace {

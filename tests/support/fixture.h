@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace twk::test {
 
@@ -35,6 +38,16 @@ class RuntimeTest : public ::testing::Test {
   // Creates the runtime (after the test wrote its assets); modules on or off.
   eng::Runtime& Start(bool withModules = false);
   void Frames(int n, float dt = 1.0f / 60.0f);
+  // Copies these folders of the shipped assets into `assets`, each where it exists and is not
+  // there yet.
+  void CopyShippedAssets(std::initializer_list<const char*> folders);
+
+  // Scripted input for the frame the next Tick runs (a button also for a given frame).
+  void QueueButton(const std::string& action, bool down, std::int64_t frame = -1);
+  void QueueKey(const std::string& key, bool down);
+  void QueueAxis(const std::string& axis, float value);
+  void QueuePointer(const std::string& phase, float x, float y);
+  void QueueTilt(float value);
 
   TempDir assets;
   TempDir data;

@@ -41,25 +41,10 @@ class UITest : public RuntimeTest {
     r->object().AddComponent<eng::UIImage>();
     return r->object().AddComponent<T>();
   }
-  void Ev(eng::InputEvent::Kind kind, const std::string& name, bool down = false, float value = 0, float x = 0,
-          float y = 0) {
-    eng::InputEvent e;
-    e.kind = kind;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.down = down;
-    e.value = value;
-    e.x = x;
-    e.y = y;
-    rt->inputScript().Add(e);
-  }
-  void Axis(const std::string& name, float v) { Ev(eng::InputEvent::Kind::Axis, name, false, v); }
+  // Down and up again in the same frame.
   void Press(const std::string& action) {
-    Ev(eng::InputEvent::Kind::Button, action, true);
-    Ev(eng::InputEvent::Kind::Button, action, false);
-  }
-  void PointerAt(const std::string& phase, float x, float y) {
-    Ev(eng::InputEvent::Kind::Pointer, phase, false, 0, x, y);
+    QueueButton(action, true);
+    QueueButton(action, false);
   }
   eng::Object* Selected() {
     auto* es = eng::EventSystem::current();

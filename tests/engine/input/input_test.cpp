@@ -17,40 +17,6 @@ namespace {
 class InputTest : public RuntimeTest {
  protected:
   InputPlayer& P() { return *Input::GetPlayer(0); }
-  // Adds an event for the frame about to run.
-  void Button(const std::string& name, bool down, std::int64_t frame = -1) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Button;
-    e.frame = frame < 0 ? rt->frameCount() : frame;
-    e.name = name;
-    e.down = down;
-    rt->inputScript().Add(e);
-  }
-  void Key(const std::string& name, bool down) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.down = down;
-    rt->inputScript().Add(e);
-  }
-  void Axis(const std::string& name, float v) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Axis;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.value = v;
-    rt->inputScript().Add(e);
-  }
-  void PointerEv(const std::string& phase, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Pointer;
-    e.frame = rt->frameCount();
-    e.name = phase;
-    e.x = x;
-    e.y = y;
-    rt->inputScript().Add(e);
-  }
 };
 
 TEST_F(InputTest, NoMappedPlayerWithoutTheInputSystem) {
@@ -65,14 +31,14 @@ TEST_F(InputTest, NoMappedPlayerWithoutTheInputSystem) {
 
 TEST_F(InputTest, ButtonEdgesLastOneFrameAndHeldLastsUntilRelease) {
   Start(true);
-  Button("Jump", true);
+  QueueButton("Jump", true);
   Frames(1);
   EXPECT_TRUE(P().GetButtonDown("Jump"));
   EXPECT_TRUE(P().GetButton("Jump"));
   Frames(1);
   EXPECT_FALSE(P().GetButtonDown("Jump"));
   EXPECT_TRUE(P().GetButton("Jump"));
-  Button("Jump", false);
+  QueueButton("Jump", false);
   Frames(1);
   EXPECT_TRUE(P().GetButtonUp("Jump"));
   EXPECT_FALSE(P().GetButton("Jump"));
@@ -82,8 +48,8 @@ TEST_F(InputTest, ButtonEdgesLastOneFrameAndHeldLastsUntilRelease) {
 
 TEST_F(InputTest, PressAndReleaseInOneFrameReportsBothEdges) {
   Start(true);
-  Key("W", true);
-  Key("W", false);
+  QueueKey("W", true);
+  QueueKey("W", false);
   Frames(1);
   EXPECT_TRUE(P().GetButtonDown("VehicleGas"));
   EXPECT_TRUE(P().GetButtonUp("VehicleGas"));
@@ -92,17 +58,17 @@ TEST_F(InputTest, PressAndReleaseInOneFrameReportsBothEdges) {
 
 TEST_F(InputTest, TwoSourcesOfOneActionGiveOneDownAndUpOnlyWhenBothLetGo) {
   Start(true);
-  Key("Space", true);
+  QueueKey("Space", true);
   Frames(1);
   EXPECT_TRUE(P().GetButtonDown("Jump"));
-  Button("Pad/South", true);
+  QueueButton("Pad/South", true);
   Frames(1);
   EXPECT_FALSE(P().GetButtonDown("Jump"));
-  Key("Space", false);
+  QueueKey("Space", false);
   Frames(1);
   EXPECT_FALSE(P().GetButtonUp("Jump"));
   EXPECT_TRUE(P().GetButton("Jump"));
-  Button("Pad/South", false);
+  QueueButton("Pad/South", false);
   Frames(1);
   EXPECT_TRUE(P().GetButtonUp("Jump"));
 }
@@ -137,9 +103,9 @@ TEST_F(InputTest, DefaultBindingsTable) {
     Start(true);
     std::string ctl = c.control;
     bool key = ctl.find('/') == std::string::npos;
-    if (c.isAxisEvent) Axis(ctl, c.value);
-    else if (key) Key(ctl, true);
-    else Button(ctl, true);
+    if (c.isAxisEvent) QueueAxis(ctl, c.value);
+    else if (key) QueueKey(ctl, true);
+    else QueueButton(ctl, true);
     Frames(1);
     const ActionDef* def = Input::bindings()->Find(c.action);
     ASSERT_NE(def, nullptr);
@@ -150,8 +116,8 @@ TEST_F(InputTest, DefaultBindingsTable) {
 
 TEST_F(InputTest, CameraAxesAreSmoothedMoveAxesAreNot) {
   Start(true);
-  Axis("Pad/RightX", 1);
-  Axis("Pad/LeftX", 1);
+  QueueAxis("Pad/RightX", 1);
+  QueueAxis("Pad/LeftX", 1);
   const float dt = 1.0f / 60.0f;
   Frames(1, dt);
   EXPECT_FLOAT_EQ(P().GetAxisRaw("CameraX"), 1);
@@ -162,18 +128,18 @@ TEST_F(InputTest, CameraAxesAreSmoothedMoveAxesAreNot) {
   EXPECT_NEAR(P().GetAxis("CameraX"), a + (1 - a) * a, 1e-5f);
   Frames(60, dt);
   EXPECT_NEAR(P().GetAxis("CameraX"), 1, 1e-4f);
-  Axis("Pad/RightX", 0);
+  QueueAxis("Pad/RightX", 0);
   Frames(60, dt);
   EXPECT_EQ(P().GetAxis("CameraX"), 0.0f);  // settles exactly
 }
 
 TEST_F(InputTest, MouseLookOnlyWhileRightButtonHeld) {
   Start(true);
-  Axis("Mouse/X", 50);
+  QueueAxis("Mouse/X", 50);
   Frames(1);
   EXPECT_EQ(P().GetAxisRaw("CameraX"), 0);
-  Button("Mouse/Right", true);
-  Axis("Mouse/X", 50);
+  QueueButton("Mouse/Right", true);
+  QueueAxis("Mouse/X", 50);
   Frames(1);
   EXPECT_FLOAT_EQ(P().GetAxisRaw("CameraX"), 5);
   Frames(1);  // the mouse did not move this frame
@@ -182,7 +148,7 @@ TEST_F(InputTest, MouseLookOnlyWhileRightButtonHeld) {
 
 TEST_F(InputTest, ScriptedPointerDragAndWheel) {
   Start(true);
-  PointerEv("down", 100, 200);
+  QueuePointer("down", 100, 200);
   Frames(1);
   auto p = Input::pointers().front();
   EXPECT_TRUE(p.pressed);
@@ -190,8 +156,8 @@ TEST_F(InputTest, ScriptedPointerDragAndWheel) {
   EXPECT_EQ(p.position, Vec2(100, 200));
   EXPECT_EQ(p.delta, Vec2(0, 0));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  PointerEv("drag", 130, 180);
-  PointerEv("drag", 150, 260);
+  QueuePointer("drag", 130, 180);
+  QueuePointer("drag", 150, 260);
   Frames(1);
   p = Input::pointers().front();
   EXPECT_FALSE(p.pressed);
@@ -200,8 +166,8 @@ TEST_F(InputTest, ScriptedPointerDragAndWheel) {
   EXPECT_TRUE(Input::GetMouseButton(0));
   Frames(1);
   EXPECT_EQ(Input::pointers().front().delta, Vec2(0, 0));
-  PointerEv("up", 150, 260);
-  Axis("Mouse/Wheel", -2);
+  QueuePointer("up", 150, 260);
+  QueueAxis("Mouse/Wheel", -2);
   Frames(1);
   p = Input::pointers().front();
   EXPECT_TRUE(p.released);
@@ -216,7 +182,7 @@ TEST_F(InputTest, TiltIsZeroByDefaultKeysOrScript) {
   Start(true);
   Frames(1);
   EXPECT_EQ(Input::acceleration().x, 0.0f);
-  Key("E", true);
+  QueueKey("E", true);
   Frames(1);
   EXPECT_EQ(Input::acceleration().x, 1.0f);
   InputEvent e;
@@ -262,7 +228,7 @@ TEST_F(InputTest, DamagedBindingsFileFallsBackToBuiltIn) {
     Start(true);
     EXPECT_TRUE(log.Contains(why));
     EXPECT_TRUE(log.Contains("built-in"));
-    Key("Space", true);
+    QueueKey("Space", true);
     Frames(1);
     EXPECT_TRUE(P().GetButtonDown("Jump"));
   }
@@ -273,9 +239,9 @@ TEST_F(InputTest, BindingsFileReplacesDefaults) {
                R"({"actions":[{"name":"Jump","bindings":["K"]},
                    {"name":"Steer","type":"axis","bindings":[{"control":"Pad/LeftX","invert":true,"scale":0.5}]}]})");
   Start(true);
-  Key("Space", true);
-  Key("K", true);
-  Axis("Pad/LeftX", 1);
+  QueueKey("Space", true);
+  QueueKey("K", true);
+  QueueAxis("Pad/LeftX", 1);
   Frames(1);
   EXPECT_TRUE(P().GetButtonDown("Jump"));
   EXPECT_FALSE(P().HasAction("Attack"));
@@ -294,8 +260,8 @@ TEST_F(InputTest, UserOverridesAreStoredAndReadBack) {
   EXPECT_EQ(stored["Jump"][0], "G");
 
   Start(true);  // a new run reads them
-  Key("G", true);
-  Key("H", true);
+  QueueKey("G", true);
+  QueueKey("H", true);
   Frames(1);
   EXPECT_TRUE(P().GetButtonDown("Jump"));
   EXPECT_FLOAT_EQ(P().GetAxisRaw("MoveX"), 1);
@@ -318,7 +284,7 @@ TEST_F(InputTest, DamagedUserOverridesAreSkipped) {
     LogCapture log;
     Start(true);
     EXPECT_TRUE(log.Contains(why));
-    Key("Space", true);
+    QueueKey("Space", true);
     Frames(1);
     EXPECT_TRUE(P().GetButtonDown("Jump"));  // the default survives
   }
@@ -330,13 +296,13 @@ TEST_F(InputTest, FirstControlPressedNamesKeysPadAndAxes) {
   Start(true);
   Frames(1);
   EXPECT_EQ(Input::FirstControlPressed(), "");
-  Button("Pad/North", true);
+  QueueButton("Pad/North", true);
   Frames(1);
   EXPECT_EQ(Input::FirstControlPressed(), "Pad/North");
-  Axis("Pad/LeftX", -0.9f);
+  QueueAxis("Pad/LeftX", -0.9f);
   Frames(1);
   EXPECT_EQ(Input::FirstControlPressed(), "Pad/LeftX-");
-  Key("Q", true);
+  QueueKey("Q", true);
   Frames(1);
   EXPECT_EQ(Input::FirstControlPressed(), "Q");
 }

@@ -2,7 +2,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/ui/control_mapper.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 using namespace eng;
 using twk::test::UITest;
@@ -24,17 +24,17 @@ TEST_F(UITest, RemappingScreenRebindsAndKeepsChangesOnClose) {
   EXPECT_EQ(cm->rows()[0].label->text, "MoveX 1 -: A");
   EXPECT_EQ(Selected(), &cm->rows()[0].button->object());
   // Down to the second row ("MoveX 1 +: D"), submit, then press G.
-  Axis("MoveY", -1);
+  QueueAxis("MoveY", -1);
   Frames(1);
-  Axis("MoveY", 0);
+  QueueAxis("MoveY", 0);
   Press("UISubmit");
-  Ev(InputEvent::Kind::Key, "Enter", true);  // the same press must not become the binding
+  QueueKey("Enter", true);  // the same press must not become the binding
   Frames(1);
   EXPECT_TRUE(cm->listening());
-  Ev(InputEvent::Kind::Key, "Enter", false);
+  QueueKey("Enter", false);
   Frames(1);
   EXPECT_TRUE(cm->listening());
-  Ev(InputEvent::Kind::Key, "G", true);
+  QueueKey("G", true);
   Frames(1);
   EXPECT_FALSE(cm->listening());
   EXPECT_EQ(cm->rows()[1].label->text, "MoveX 1 +: G");

@@ -1,5 +1,5 @@
 // Selection, pad navigation, submit, pointer clicks and drags, toggle groups, sliders, scrolling.
-#include "tests/engine/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <fmt/format.h>
 
@@ -21,11 +21,11 @@ class NavTest : public UITest {
     Frames(1);
   }
   void Move(float x, float y) {
-    Axis("MoveX", x);
-    Axis("MoveY", y);
+    QueueAxis("MoveX", x);
+    QueueAxis("MoveY", y);
     Frames(1);
-    Axis("MoveX", 0);
-    Axis("MoveY", 0);
+    QueueAxis("MoveX", 0);
+    QueueAxis("MoveY", 0);
     Frames(1);
   }
   Button* b[3][3] = {};
@@ -86,7 +86,7 @@ TEST_F(NavTest, HeldMoveRepeatsAfterDelayThenAtRate) {
   for (int i = 0; i < 12; ++i) row.push_back(Widget<Button>(root, "R" + std::to_string(i), -600.0f + i * 110, 0));
   Frames(1);
   row[0]->Select();
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   auto index = [&] {
     for (int i = 0; i < 12; ++i)
       if (Selected() == &row[static_cast<std::size_t>(i)]->object()) return i;
@@ -100,9 +100,9 @@ TEST_F(NavTest, HeldMoveRepeatsAfterDelayThenAtRate) {
   EXPECT_EQ(index(), 2);
   Frames(2, 0.05f);  // then ten a second
   EXPECT_EQ(index(), 3);
-  Axis("MoveX", 0);
+  QueueAxis("MoveX", 0);
   Frames(1, 0.05f);
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   Frames(1, 0.05f);  // a new press moves at once
   EXPECT_EQ(index(), 4);
 }
@@ -133,22 +133,22 @@ TEST_F(NavTest, PointerClickSelectsAndClicksOutsideClearsSelection) {
   Grid();
   int clicks = 0;
   b[1][1]->onClick.AddListener([&] { ++clicks; });
-  PointerAt("down", 640, 360);
+  QueuePointer("down", 640, 360);
   Frames(1);
   EXPECT_EQ(Selected(), &b[1][1]->object());
-  PointerAt("up", 645, 362);
+  QueuePointer("up", 645, 362);
   Frames(1);
   EXPECT_EQ(clicks, 1);
   // Pressed on the button, released elsewhere: no click.
-  PointerAt("down", 640, 360);
+  QueuePointer("down", 640, 360);
   Frames(1);
-  PointerAt("drag", 100, 100);
-  PointerAt("up", 100, 100);
+  QueuePointer("drag", 100, 100);
+  QueuePointer("up", 100, 100);
   Frames(1);
   EXPECT_EQ(clicks, 1);
   // A press on nothing drops the selection.
-  PointerAt("down", 5, 5);
-  PointerAt("up", 5, 5);
+  QueuePointer("down", 5, 5);
+  QueuePointer("up", 5, 5);
   Frames(1);
   EXPECT_EQ(Selected(), nullptr);
 }
@@ -159,8 +159,8 @@ TEST_F(NavTest, CanvasGroupsLockAndLetThePointerThrough) {
   b[1][1]->onClick.AddListener([&] { ++clicks; });
   auto* g = b[1][1]->object().AddComponent<CanvasGroup>();
   g->interactable = false;
-  PointerAt("down", 640, 360);
-  PointerAt("up", 640, 360);
+  QueuePointer("down", 640, 360);
+  QueuePointer("up", 640, 360);
   Frames(1);
   EXPECT_EQ(clicks, 0);
   // An overlay above the button that lets the pointer through.
@@ -168,13 +168,13 @@ TEST_F(NavTest, CanvasGroupsLockAndLetThePointerThrough) {
   Object* over = rt->CreateObject("Overlay", &canvas->object());
   over->AddComponent<RectTransform>()->SetSizeDelta({1280, 720});
   over->AddComponent<UIImage>();
-  PointerAt("down", 640, 360);
-  PointerAt("up", 640, 360);
+  QueuePointer("down", 640, 360);
+  QueuePointer("up", 640, 360);
   Frames(1);
   EXPECT_EQ(clicks, 0);  // blocked by the overlay
   over->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-  PointerAt("down", 640, 360);
-  PointerAt("up", 640, 360);
+  QueuePointer("down", 640, 360);
+  QueuePointer("up", 640, 360);
   Frames(1);
   EXPECT_EQ(clicks, 1);
 }
@@ -199,15 +199,15 @@ TEST_F(UITest, ScriptedPointerDragReachesDragHandlers) {
   pad->object().AddComponent<UIImage>();
   auto* probe = pad->object().AddComponent<DragProbe>();
   Frames(1);
-  PointerAt("down", 200, 200);
+  QueuePointer("down", 200, 200);
   Frames(1);
-  PointerAt("drag", 203, 200);  // below the drag threshold
+  QueuePointer("drag", 203, 200);  // below the drag threshold
   Frames(1);
-  PointerAt("drag", 230, 240);
+  QueuePointer("drag", 230, 240);
   Frames(1);
-  PointerAt("drag", 800, 240);  // off the object: still its drag
+  QueuePointer("drag", 800, 240);  // off the object: still its drag
   Frames(1);
-  PointerAt("up", 800, 240);
+  QueuePointer("up", 800, 240);
   Frames(1);
   EXPECT_EQ(probe->log, (std::vector<std::string>{"down 200 200", "begin", "drag 27 40", "drag 570 0", "up", "end"}));
 }
@@ -242,8 +242,8 @@ TEST_F(UITest, ToggleGroupTellsTheOneSwitchedOffFirst) {
   t[1]->SetIsOnWithoutNotify(true);
   EXPECT_TRUE(log.empty());
   // Clicking toggles through the pointer.
-  PointerAt("down", 640, 360);
-  PointerAt("up", 640, 360);
+  QueuePointer("down", 640, 360);
+  QueuePointer("up", 640, 360);
   Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"T1 off", "T0 on"}));
 }
@@ -271,15 +271,15 @@ TEST_F(UITest, SliderClampsStepsAndFollowsThePointer) {
   EXPECT_EQ(seen, (std::vector<float>{3, 10}));
   EXPECT_FLOAT_EQ(fill->worldRect().width, 400);
   s->Select();
-  Axis("MoveX", -1);
+  QueueAxis("MoveX", -1);
   Frames(1);
-  Axis("MoveX", 0);
+  QueueAxis("MoveX", 0);
   Frames(1);
   EXPECT_EQ(s->value, 9);
-  PointerAt("down", 640 - 100, 360);  // a quarter along
+  QueuePointer("down", 640 - 100, 360);  // a quarter along
   Frames(1);
   EXPECT_NEAR(s->value, 3, 1e-4f);  // 2.5 rounds to even
-  PointerAt("drag", 640 + 200, 360);
+  QueuePointer("drag", 640 + 200, 360);
   Frames(1);
   EXPECT_EQ(s->value, 10);
   EXPECT_FLOAT_EQ(fill->worldRect().width, 400);
@@ -323,14 +323,14 @@ TEST_F(ScrollTest, ClampedContentStaysInsideTheView) {
   sr->SetVerticalNormalizedPosition(0.5f);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 350);
   // A drag past the end stops at the end; the fling's inertia is stopped on request.
-  PointerAt("down", 640, 360);
+  QueuePointer("down", 640, 360);
   Frames(1);
-  PointerAt("drag", 640, 400);
+  QueuePointer("drag", 640, 400);
   Frames(1);
-  PointerAt("drag", 640, 1400);
+  QueuePointer("drag", 640, 1400);
   Frames(1);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 700);
-  PointerAt("up", 640, 1400);
+  QueuePointer("up", 640, 1400);
   Frames(1);
   sr->SetVerticalNormalizedPosition(0.5f);
   sr->velocity = {0, 500};
@@ -338,8 +338,8 @@ TEST_F(ScrollTest, ClampedContentStaysInsideTheView) {
   Frames(5);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 350);
   // The wheel: away from the user shows what is above.
-  PointerAt("drag", 640, 360);  // the mouse back over the view
-  Axis("Mouse/Wheel", 1);
+  QueuePointer("drag", 640, 360);  // the mouse back over the view
+  QueueAxis("Mouse/Wheel", 1);
   Frames(1);
   EXPECT_FLOAT_EQ(content->anchoredPosition.y, 330);
 }

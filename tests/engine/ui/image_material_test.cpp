@@ -2,7 +2,7 @@
 // material rules.
 #include "engine/render/draw2d.h"
 #include "engine/render/draw_world.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Canvas scaling, rectangle placement, image fills and the draw list.
-#include "tests/engine/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Text layout, rich-text tags, visible counts and per-glyph geometry edits.
 #include "engine/render/draw2d.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "support/ui_fixture.h"
 
 using namespace eng;
 using twk::test::UITest;

@@ -4,7 +4,7 @@
 #include "engine/render/draw2d.h"
 #include "engine/render/draw_world.h"
 #include "engine/ui/text.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,9 @@ class WorldCanvasTest : public twk::test::UITest {
     return Vec2(camera->WorldToScreenPoint((c[0] + c[2]) * 0.5f));
   }
   void Click(Vec2 p) {
-    PointerAt("down", p.x, p.y);
+    QueuePointer("down", p.x, p.y);
     Frames(1);
-    PointerAt("up", p.x, p.y);
+    QueuePointer("up", p.x, p.y);
     Frames(1);
   }
   Camera* camera = nullptr;
@@ -231,14 +231,14 @@ TEST_F(WorldCanvasTest, SliderFollowsThePointerAcrossItsPlane) {
   auto c = area->GetWorldCorners();
   const Vec3 quarter = c[0] + (c[3] - c[0]) * 0.25f + (c[1] - c[0]) * 0.5f;
   const Vec2 p(camera->WorldToScreenPoint(quarter));
-  PointerAt("down", p.x, p.y);
+  QueuePointer("down", p.x, p.y);
   Frames(1);
   EXPECT_NEAR(s->value, 0.25f, 1e-3f);
   const Vec2 q(camera->WorldToScreenPoint(c[0] + (c[3] - c[0]) * 0.75f + (c[1] - c[0]) * 0.5f));
-  PointerAt("drag", q.x, q.y);
+  QueuePointer("drag", q.x, q.y);
   Frames(1);
   EXPECT_NEAR(s->value, 0.75f, 1e-3f);
-  PointerAt("up", q.x, q.y);
+  QueuePointer("up", q.x, q.y);
   Frames(1);
 }
 

@@ -11,7 +11,6 @@
 #include "game/player/player_controller.h"
 #include "support/fixture.h"
 
-#include <filesystem>
 #include <string>
 
 namespace twk::test {
@@ -22,10 +21,7 @@ class CameraSceneTest : public RuntimeTest {
 
   void SetUp() override {
     RuntimeTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    for (const char* dir : {"templates", "input"})
-      fs::copy(real / dir, assets.path() / dir, fs::copy_options::recursive);
+    CopyShippedAssets({"templates", "input"});
     ResetStatics();
   }
   void TearDown() override {
@@ -65,24 +61,10 @@ class CameraSceneTest : public RuntimeTest {
 
   void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f), kDt); }
 
-  void Axis(const std::string& name, float v) {
-    eng::InputEvent e;
-    e.kind = eng::InputEvent::Kind::Axis;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.value = v;
-    rt->inputScript().Add(e);
-  }
+  // Down in the next frame, up in the one after.
   void Press(const std::string& name) {
-    eng::InputEvent e;
-    e.kind = eng::InputEvent::Kind::Button;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.down = true;
-    rt->inputScript().Add(e);
-    e.down = false;
-    e.frame += 1;
-    rt->inputScript().Add(e);
+    QueueButton(name, true);
+    QueueButton(name, false, rt->frameCount() + 1);
   }
 
   // A static box of the level's default layer.

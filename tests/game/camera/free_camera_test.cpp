@@ -71,15 +71,15 @@ TEST_F(FreeCameraTest, StickPitchIsClampedAndInvertFlipsBothAxes) {
     CameraController::invertCamera = c.invert;
     Frames(1, kDt);
     const float yaw0 = cam->targetRot.x;
-    Axis("CameraX", c.stickX);
-    Axis("CameraY", c.stickY);
+    QueueAxis("CameraX", c.stickX);
+    QueueAxis("CameraY", c.stickY);
     Seconds(2.0f);
     EXPECT_FLOAT_EQ(cam->targetRot.y, c.pitch);
     EXPECT_NEAR(cam->currentRot.y, c.pitch, 0.5f);
     EXPECT_EQ(cam->targetRot.x > yaw0 ? 1 : -1, c.yawSign);
     // Released: manual for 3 s, then the pitch swings back to 20.
-    Axis("CameraX", 0.0f);
-    Axis("CameraY", 0.0f);
+    QueueAxis("CameraX", 0.0f);
+    QueueAxis("CameraY", 0.0f);
     Seconds(2.5f);
     EXPECT_FLOAT_EQ(cam->targetRot.y, c.pitch);
     Seconds(1.0f);
@@ -116,13 +116,13 @@ TEST_F(FreeCameraTest, ALowCeilingLevelsTheViewEvenDuringManualMovesAndWallsPull
   Seconds(1.0f);
   EXPECT_TRUE(cam->disableTargetY);
   EXPECT_FLOAT_EQ(cam->targetRot.y, 0.0f);
-  Axis("CameraY", -1.0f);  // would raise the pitch
+  QueueAxis("CameraY", -1.0f);  // would raise the pitch
   Seconds(0.5f);
   // The stick lifts the target within the frame before the check lowers it again: the view
   // stays within one frame's stick step of level.
   EXPECT_FLOAT_EQ(cam->targetRot.y, 0.0f);
   EXPECT_LT(cam->currentRot.y, 150.0f * kDt);
-  Axis("CameraY", 0.0f);
+  QueueAxis("CameraY", 0.0f);
 
   // A wall 3 units behind the head: the orbit stops in front of it.
   rt->DestroyImmediate(rt->FindPath("Ceiling"));
@@ -211,8 +211,8 @@ TEST_F(FreeCameraTest, BelowTimeScaleATenthTheCameraHoldsStill) {
   const Vec3 pos = cam->transform().position();
   const float distance = cam->currentDistance;
   Time::setTimeScale(0.05f);
-  Axis("CameraX", 1.0f);
-  Axis("CameraY", 1.0f);
+  QueueAxis("CameraX", 1.0f);
+  QueueAxis("CameraY", 1.0f);
   PlayerController::waterBounds = Bounds(Vec3(0.0f), Vec3(1000.0f));  // no water report either
   player->dir = Vec3(0.0f, 0.0f, 100.0f);
   Seconds(1.0f);

@@ -1,14 +1,12 @@
 #pragma once
 // A gameplay scene whose cinematic player has the real dialogue panel and voice template, with
 // the input bindings so that scripted presses reach the facade.
-#include "engine/core/input_script.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/cinematics/cinematic_trigger.h"
 #include "game/level/vureze_tip_trigger.h"
 #include "game/player/player_controller.h"
 #include "tests/game/core/game_scene.h"
 
-#include <filesystem>
 #include <string>
 
 namespace twk::test {
@@ -17,9 +15,7 @@ class CinematicSceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    namespace fs = std::filesystem;
-    if (!fs::exists(assets.path() / "input"))
-      fs::copy(fs::path(TWK_DEFAULT_ASSETS_DIR) / "input", assets.path() / "input", fs::copy_options::recursive);
+    CopyShippedAssets({"input"});
     CinematicTrigger::alreadyPlayed.clear();
     VurezeTipTrigger::activated = true;
     PlayerController::isMoving = false;
@@ -49,15 +45,10 @@ class CinematicSceneTest : public GameSceneTest {
     return *CinematicManager::instance;
   }
 
+  // Down and up in one frame, which then runs.
   void Press(const std::string& button) {
-    eng::InputEvent e;
-    e.kind = eng::InputEvent::Kind::Button;
-    e.frame = rt->frameCount();
-    e.name = button;
-    e.down = true;
-    rt->inputScript().Add(e);
-    e.down = false;
-    rt->inputScript().Add(e);
+    QueueButton(button, true);
+    QueueButton(button, false);
     Frames(1, kDt);
   }
 

@@ -29,10 +29,7 @@ class GameSceneTest : public RuntimeTest {
 
   void SetUp() override {
     RuntimeTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    for (const char* dir : {"templates", "anim", "Languages", "sounds", "audio", "input"})
-      if (fs::exists(real / dir)) fs::copy(real / dir, assets.path() / dir, fs::copy_options::recursive);
+    CopyShippedAssets({"templates", "anim", "Languages", "sounds", "audio", "input"});
     assets.Write("project.json",
                  R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
                  R"( "hive", "arcade", "credits"], "layers": {"5": "UI"}})");

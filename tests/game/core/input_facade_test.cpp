@@ -63,22 +63,11 @@ class InputFacadeTest : public RuntimeTest {
     Frames(1);
   }
 
-  void Event(InputEvent::Kind kind, const std::string& name, bool down, float value = 0) {
-    InputEvent e;
-    e.kind = kind;
-    e.frame = rt->frameCount();
-    e.name = name;
-    e.down = down;
-    e.value = value;
-    rt->inputScript().Add(e);
-  }
-  void Button(const std::string& name, bool down) { Event(InputEvent::Kind::Button, name, down); }
+  // Down and up again in the same frame.
   void Press(const std::string& name) {
-    Button(name, true);
-    Button(name, false);
+    QueueButton(name, true);
+    QueueButton(name, false);
   }
-  void Axis(const std::string& name, float v) { Event(InputEvent::Kind::Axis, name, false, v); }
-  void Tilt(float v) { Event(InputEvent::Kind::Tilt, "", false, v); }
 
   GameManager* gm = nullptr;
   Object* hud = nullptr;
@@ -159,7 +148,7 @@ TEST_F(InputFacadeTest, SkipFrameDropsTheHandOverPress) {
     closeNow = false;
   };
   Press("Jump");
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   Frames(1);
   EXPECT_FALSE(TWKInput::jump());
   EXPECT_FALSE(TWKInput::_jump);
@@ -206,7 +195,7 @@ TEST_F(InputFacadeTest, PauseIsSeenByTheGameManagerStepAndClearedAfterTheFrame) 
 TEST_F(InputFacadeTest, MoveSmoothing) {
   StartGame();
   const float dt = 1.0f / 60.0f;
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   Frames(1, dt);
   EXPECT_NEAR(TWKInput::moveInput().x, 4.0f * dt, 1e-5f) << "towards a push at 4 per second";
   Frames(59, dt);
@@ -214,7 +203,7 @@ TEST_F(InputFacadeTest, MoveSmoothing) {
   EXPECT_NEAR(TWKInput::moveInput().x, pushed, 1e-4f);
 
   // Release: raw zero at once, smoothed zero once it drops under 0.1 (factor 8 per second).
-  Axis("MoveX", 0);
+  QueueAxis("MoveX", 0);
   Frames(1, dt);
   EXPECT_EQ(TWKInput::rawMoveInput, Vec2(0.0f));
   const float start = TWKInput::moveInput().x;
@@ -227,8 +216,8 @@ TEST_F(InputFacadeTest, MoveSmoothing) {
   EXPECT_EQ(frames, 16) << "0.984 x (13/15)^n falls under 0.1 in the 16th frame";
 
   // A diagonal push never reads longer than 1.
-  Axis("MoveX", 1);
-  Axis("MoveY", 1);
+  QueueAxis("MoveX", 1);
+  QueueAxis("MoveY", 1);
   Frames(240, dt);
   EXPECT_NEAR(glm::length(TWKInput::moveInput()), 1.0f, 1e-5f);
   EXPECT_NEAR(TWKInput::moveInput().x, TWKInput::moveInput().y, 1e-6f);
@@ -240,7 +229,7 @@ TEST_F(InputFacadeTest, MoveSmoothing) {
   LevelLoader::isLoading = false;
 
   // A large frame time jumps straight to the raw value.
-  Axis("MoveY", 0);
+  QueueAxis("MoveY", 0);
   Frames(1, 0.3f);
   EXPECT_NEAR(TWKInput::moveInput().x, 1.0f, 1e-5f);
   EXPECT_NEAR(TWKInput::moveInput().y, 0.0f, 1e-5f);
@@ -248,7 +237,7 @@ TEST_F(InputFacadeTest, MoveSmoothing) {
 
 TEST_F(InputFacadeTest, SmoothingRestartsFromZeroWhileNotListened) {
   StartGame();
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   Frames(30);
   GameManager::pause = true;
   Frames(1);
@@ -258,7 +247,7 @@ TEST_F(InputFacadeTest, SmoothingRestartsFromZeroWhileNotListened) {
 
 TEST_F(InputFacadeTest, TouchStickOwnsTheMoveVector) {
   StartGame();
-  Axis("MoveX", -1);
+  QueueAxis("MoveX", -1);
   Joystick::movingStick = true;
   TWKInput::rawMoveInput = Vec2(0.0f, 0.5f);
   TWKInput::_vehicleDir.x = 0.25f;
@@ -278,16 +267,16 @@ TEST_F(InputFacadeTest, GasAndBrake) {
   EXPECT_FALSE(TWKInput::vehicleGas);
   EXPECT_FLOAT_EQ(TWKInput::vehicleDir().y, 0.0f);
 
-  Button("VehicleGas", true);
+  QueueButton("VehicleGas", true);
   Frames(1);
   EXPECT_TRUE(TWKInput::vehicleGas);
   EXPECT_FLOAT_EQ(TWKInput::vehicleDir().y, 1.0f);
   Frames(5);
   EXPECT_FLOAT_EQ(TWKInput::vehicleDir().y, 1.0f) << "held between press and release";
-  Button("VehicleBrake", true);
+  QueueButton("VehicleBrake", true);
   Frames(1);
   EXPECT_FLOAT_EQ(TWKInput::vehicleDir().y, 0.0f);
-  Button("VehicleGas", false);
+  QueueButton("VehicleGas", false);
   Frames(1);
   EXPECT_FLOAT_EQ(TWKInput::vehicleDir().y, -1.0f);
   GameManager::pause = true;
@@ -297,12 +286,12 @@ TEST_F(InputFacadeTest, GasAndBrake) {
 TEST_F(InputFacadeTest, TiltSteering) {
   StartGame();
   VehicleController::gyroControls = true;
-  Axis("MoveX", 1);  // ignored for steering while tilt steers
+  QueueAxis("MoveX", 1);  // ignored for steering while tilt steers
   const struct {
     float tilt, steer;
   } cases[] = {{0.0f, 0.0f}, {0.1f, 0.0f}, {-0.15f, 0.0f}, {0.2f, 1.0f}, {-0.3f, -1.0f}, {0.9f, 1.0f}};
   for (const auto& c : cases) {
-    Tilt(c.tilt);
+    QueueTilt(c.tilt);
     Frames(1);
     EXPECT_FLOAT_EQ(TWKInput::vehicleDir().x, c.steer) << "tilt " << c.tilt;
   }
@@ -330,7 +319,7 @@ TEST_F(InputFacadeTest, AnyButtonAndCancelWithAndWithoutAPlayer) {
   Frames(1);
   EXPECT_FALSE(TWKInput::AnyButton()) << "pause is not one of the buttons";
   EXPECT_TRUE(TWKInput::PressCancel());
-  Axis("MoveY", -0.5f);
+  QueueAxis("MoveY", -0.5f);
   Frames(1);
   EXPECT_FALSE(TWKInput::AnyButton());
   EXPECT_TRUE(TWKInput::AnyInput());
@@ -350,7 +339,7 @@ TEST_F(InputFacadeTest, AnyButtonAndCancelWithAndWithoutAPlayer) {
 TEST_F(InputFacadeTest, CreationClearsStateAndTakesOver) {
   StartGame();
   Press("Jump");
-  Button("VehicleGas", true);
+  QueueButton("VehicleGas", true);
   Frames(1);
   ASSERT_TRUE(TWKInput::jump());
   TWKInput* second = rt->CreateObject("TWKInput")->AddComponent<TWKInput>();
@@ -390,16 +379,16 @@ TEST_F(InputFacadeTest, OneFacadePollsAfterSceneLoads) {
   Frames(1);
   EXPECT_FALSE(TWKInput::skipFrame) << "exactly one poll used the skip";
   EXPECT_FALSE(TWKInput::jump()) << "no second poll read the press";
-  Axis("MoveX", 1);
+  QueueAxis("MoveX", 1);
   Frames(1);
   EXPECT_NEAR(TWKInput::moveInput().x, 4.0f / 60.0f, 1e-5f) << "smoothed once per frame";
 }
 
 TEST_F(InputFacadeTest, KeypadProbes) {
   StartGame();
-  Event(InputEvent::Kind::Key, "KeypadMinus", true);
-  Event(InputEvent::Kind::Key, "Keypad7", true);
-  Event(InputEvent::Kind::Key, "C", true);
+  QueueKey("KeypadMinus", true);
+  QueueKey("Keypad7", true);
+  QueueKey("C", true);
   Frames(1);
   EXPECT_TRUE(TWKInput::CheckKeypad(11));
   EXPECT_TRUE(TWKInput::CheckKeypad(7));

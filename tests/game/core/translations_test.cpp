@@ -16,12 +16,16 @@ class TranslationsTest : public RuntimeTest {
     LanguageManager::Reset();
     RuntimeTest::TearDown();
   }
+  // French over an English fallback, from these two resources.
+  void UseFrench(const std::string& english, const std::string& french) {
+    assets.Write("Languages/english", english);
+    assets.Write("Languages/french", french);
+    LanguageManager::SetLanguage(Language::French);
+  }
 };
 
 TEST_F(TranslationsTest, FrenchFallsBackToEnglishPerKeyAndAMissingKeyReadsAsItself) {
-  assets.Write("Languages/english", "ui_freed\tFreed\nui_coins\tCoins\n");
-  assets.Write("Languages/french", "ui_coins\tPièces\n");
-  LanguageManager::SetLanguage(Language::French);
+  UseFrench("ui_freed\tFreed\nui_coins\tCoins\n", "ui_coins\tPièces\n");
   EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
   EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
   EXPECT_EQ(LanguageManager::GetText("ui_nowhere"), "ui_nowhere");
@@ -46,16 +50,12 @@ TEST_F(TranslationsTest, LinesAreKeptOnlyWithAKeyOfThreeAndATextAndTheFirstOneWi
 }
 
 TEST_F(TranslationsTest, DuplicateKeysKeepTheFirstLineInTheFallbackToo) {
-  assets.Write("Languages/english", "ui_freed\tFreed\nui_freed\tLiberated\n");
-  assets.Write("Languages/french", "ui_other\tAutre\n");
-  LanguageManager::SetLanguage(Language::French);
+  UseFrench("ui_freed\tFreed\nui_freed\tLiberated\n", "ui_other\tAutre\n");
   EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
 }
 
 TEST_F(TranslationsTest, CrlfFilesGiveTheirTextsAndAnEmptyCrlfTextLeavesTheFallback) {
-  assets.Write("Languages/english", "ui_freed\tFreed\r\nui_coins\tCoins\r\n");
-  assets.Write("Languages/french", "ui_freed\t\r\nui_coins\tPièces\r\n");
-  LanguageManager::SetLanguage(Language::French);
+  UseFrench("ui_freed\tFreed\r\nui_coins\tCoins\r\n", "ui_freed\t\r\nui_coins\tPièces\r\n");
   EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
   EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
 }

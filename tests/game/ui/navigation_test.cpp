@@ -165,13 +165,7 @@ TEST_F(NavigationTest, CursorGlidesToTheBottomRightCornerOnUnscaledTime) {
 
 TEST_F(NavigationTest, SelectionPositionFallsBackToThePointer) {
   StartNav();
-  InputEvent e;
-  e.kind = InputEvent::Kind::Pointer;
-  e.frame = rt->frameCount();
-  e.name = "drag";
-  e.x = 123;
-  e.y = 45;
-  rt->inputScript().Add(e);
+  QueuePointer("drag", 123, 45);
   Frames(1);
   EXPECT_EQ(nav->GetSelectionPosition(), Vec2(123, 45));
 }

@@ -175,12 +175,7 @@ TEST_F(TouchControlsTest, TouchButtonPressesTheSoftwareController) {
 TEST_F(TouchControlsTest, TouchButtonLightsUpForAPadPress) {
   StartUI();
   TouchButton* b = MakeButton("Attack", 1);
-  InputEvent ev;
-  ev.kind = InputEvent::Kind::Button;
-  ev.frame = rt->frameCount();
-  ev.name = "Attack";
-  ev.down = true;
-  rt->inputScript().Add(ev);
+  QueueButton("Attack", true);
   Frames(1);
   EXPECT_TRUE(b->anim->GetBool("pressed"));
 }
@@ -307,15 +302,6 @@ class ShippedTouchControlsTest : public twk::test::GameUITest {
     GameUITest::SetUp();
     eng::Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
   }
-  void Finger(const std::string& phase, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Pointer;
-    e.frame = rt->frameCount();
-    e.name = phase;
-    e.x = x;
-    e.y = y;
-    rt->inputScript().Add(e);
-  }
 };
 
 TEST_F(ShippedTouchControlsTest, StickAndButtonsThroughPointerEvents) {
@@ -333,32 +319,32 @@ TEST_F(ShippedTouchControlsTest, StickAndButtonsThroughPointerEvents) {
   ASSERT_TRUE(stick);
   EXPECT_FLOAT_EQ(stick->anchoredStickSize, 120.0f);
 
-  Finger("down", 300, 300);
+  QueuePointer("down", 300, 300);
   Frames(1);
   EXPECT_TRUE(Joystick::movingStick);
-  Finger("drag", 300, 540);  // twice the radius up
+  QueuePointer("drag", 300, 540);  // twice the radius up
   Frames(1);
   EXPECT_NEAR(TWKInput::rawMoveInput.y, 1.0f, 1e-5f);
-  Finger("up", 300, 540);
+  QueuePointer("up", 300, 540);
   Frames(1);
   EXPECT_FALSE(Joystick::movingStick);
   EXPECT_EQ(TWKInput::rawMoveInput, Vec2(0.0f));
 
   // The jump button, 160 in from the bottom-right corner.
-  Finger("down", 1280 - 160, 160);
+  QueuePointer("down", 1280 - 160, 160);
   Frames(2);
   EXPECT_TRUE(TWKInput::jump());
-  Finger("up", 1280 - 160, 160);
+  QueuePointer("up", 1280 - 160, 160);
   Frames(2);  // the controller's buttons reach the actions in the next frame
   EXPECT_FALSE(Input::GetPlayer(0)->GetButton("Jump"));
 
   // A double tap on the right half recentres the camera.
   TWKInput::setJump(false);
-  Finger("down", 900, 500);
+  QueuePointer("down", 900, 500);
   Frames(1);
-  Finger("up", 900, 500);
+  QueuePointer("up", 900, 500);
   Frames(12);
-  Finger("down", 902, 500);
+  QueuePointer("down", 902, 500);
   Frames(1);
   EXPECT_TRUE(TWKInput::centerCamera);
   EXPECT_FALSE(TWKInput::jump());

@@ -1,6 +1,6 @@
 #pragma once
-// Game interfaces built in code on a headless runtime with modules: a canvas, rectangles, an
-// event system, and a game manager whose heads-up display is shown (so input is listened to).
+// Game interfaces built in code on a headless runtime with modules: the interfaces of UITest
+// under a game manager whose heads-up display is shown (so input is listened to).
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/window.h"
@@ -11,17 +11,16 @@
 #include "game/core/level_loader.h"
 #include "game/core/twk_input.h"
 #include "game/ui/joystick.h"
-#include "support/fixture.h"
+#include "support/ui_fixture.h"
 
 #include <string>
 
 namespace twk::test {
 
-class GameUITest : public RuntimeTest {
+class GameUITest : public UITest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
-    eng::Screen::SetResolution(1280, 720, false);
+    UITest::SetUp();
     GameManager::pause = false;
     GameManager::instance.reset();
     LevelLoader::isLoading = false;
@@ -31,10 +30,6 @@ class GameUITest : public RuntimeTest {
     TWKInput::rawMoveInput = TWKInput::_moveInput = eng::Vec2(0.0f);
     TWKInput::centerCamera = false;
     TWKInput::ReleaseTouchCameraDrag();
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    eng::Screen::SetResolution(1280, 720, false);
   }
 
   // Runtime with modules, the facade, a game manager with its heads-up display shown, a canvas
@@ -47,19 +42,9 @@ class GameUITest : public RuntimeTest {
     hud = rt->CreateObject("Player UI", gmObj);
     gm->playerUI = hud;
     GameManager::instance = gm;
-    canvasObj = rt->CreateObject("Canvas");
-    canvasObj->AddComponent<eng::Canvas>();
-    events = rt->CreateObject("EventSystem")->AddComponent<eng::EventSystem>();
+    canvasObj = MakeCanvas();
+    events = MakeEventSystem();
     Frames(1);
-  }
-
-  // A rectangle of size w x h centred at (x, y) from its parent's centre.
-  eng::RectTransform* Rect(eng::Object* parent, const std::string& name, float x, float y, float w, float h) {
-    eng::Object* o = rt->CreateObject(name, parent);
-    auto* r = o->AddComponent<eng::RectTransform>();
-    r->sizeDelta = {w, h};
-    r->SetAnchoredPosition({x, y});
-    return r;
   }
 
   static eng::PointerEventData Pointer(float x, float y, int id = 0) {
