@@ -185,11 +185,7 @@ TEST_F(InputTest, TiltIsZeroByDefaultKeysOrScript) {
   QueueKey("E", true);
   Frames(1);
   EXPECT_EQ(Input::acceleration().x, 1.0f);
-  InputEvent e;
-  e.kind = InputEvent::Kind::Tilt;
-  e.frame = rt->frameCount();
-  e.value = -0.25f;
-  rt->inputScript().Add(e);
+  QueueTilt(-0.25f);
   Frames(1);
   EXPECT_EQ(Input::acceleration().x, -0.25f);  // the script takes over
 }
