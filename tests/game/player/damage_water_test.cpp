@@ -182,7 +182,8 @@ TEST_F(DamageWaterTest, DeathMidTeleportLeavesTheBearWholeAndTheReviveBlinksFor4
   Player();
   Step(5);
   player->StartRoutine(player->TeleportAndUpdateTriggers(eng::Vec3(3, 0.9f, 0)));
-  player->object().setTag("Untagged");
+  player->EnablePhysics(true);  // untagged until the next physics step
+  ASSERT_EQ(player->object().tag(), "Untagged");
   hearts->Death();
   EXPECT_TRUE(HealthManager::IsPlayerDead());
   EXPECT_EQ(player->object().tag(), "Player");
