@@ -1,80 +1,20 @@
 // A level run from start to the hub over the real "level_1": the bear, driven by scripted input,
 // takes a key, frees the caged bear, the result panel comes up, the hub button leads to the hub,
 // and the save file holds the freed bear and its best time.
-#include "engine/core/input_script.h"
 #include "engine/ui/widgets.h"
 #include "engine/render/components.h"
-#include "game/camera/camera_manager.h"
 #include "game/core/keys_manager.h"
 #include "game/core/save_manager.h"
 #include "game/core/timer_manager.h"
 #include "game/level/bear_cage.h"
 #include "game/level/key.h"
-#include "tests/game/core/game_scene.h"
+#include "real_level.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-
-using twk::test::GameSceneTest;
-
 namespace {
 
-class LevelRunTest : public GameSceneTest {
- protected:
-  void SetUp() override {
-    GameSceneTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    // The real project: its build list and layers.
-    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
-    for (const char* scene : {"level_1", "hub"})
-      fs::copy_file(real / "scenes" / (std::string(scene) + ".json"),
-                    assets.path() / "scenes" / (std::string(scene) + ".json"), fs::copy_options::overwrite_existing);
-  }
-  // Scripted input from the next frame on: `at` frames later, the event.
-  void Axis(std::int64_t at, const char* axis, float value) {
-    eng::InputEvent e;
-    e.frame = rt->frameCount() + at;
-    e.kind = eng::InputEvent::Kind::Axis;
-    e.name = axis;
-    e.value = value;
-    rt->inputScript().Add(e);
-  }
-  void Button(std::int64_t at, const char* button, bool down) {
-    eng::InputEvent e;
-    e.frame = rt->frameCount() + at;
-    e.kind = eng::InputEvent::Kind::Button;
-    e.name = button;
-    e.down = down;
-    rt->inputScript().Add(e);
-  }
-  // The stick toward a point for the next frame: the move input is read relative to the camera.
-  void Steer(const eng::Vec3& target) {
-    const eng::Camera* cam = CameraManager::Cam();
-    if (!cam) return;
-    eng::Vec3 fwd = cam->transform().forward();
-    fwd.y = 0;
-    fwd = glm::normalize(fwd);
-    const eng::Vec3 right(fwd.z, 0, -fwd.x);
-    eng::Vec3 to = target - Bear().transform().position();
-    to.y = 0;
-    if (glm::dot(to, to) < 1e-6f) return;
-    to = glm::normalize(to);
-    Axis(1, "MoveX", glm::dot(to, right));
-    Axis(1, "MoveY", glm::dot(to, fwd));
-  }
-  // Runs frames until `done` holds, at most `seconds`.
-  bool RunUntil(const std::function<bool()>& done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-      if (done()) return true;
-      Frames(1, kDt);
-    }
-    return done();
-  }
-  static PlayerController& Bear() { return *PlayerController::instance; }
-};
+using LevelRunTest = twk::test::RealLevelTest;
 
 }  // namespace
 
@@ -94,8 +34,7 @@ TEST_F(LevelRunTest, FreeingABearFromStartToTheHub) {
   Seconds(0.2f);
   const eng::Vec3 keyPos = key->transform().position();
   ASSERT_TRUE(RunUntil([&] { Steer(keyPos); return Bear().keysManager->HasKey(0); }, 4)) << "the key was not taken";
-  Axis(1, "MoveX", 0);
-  Axis(1, "MoveY", 0);
+  ReleaseStick();
   Seconds(0.3f);
   EXPECT_TRUE(TimerManager::instance->timerStarted);
 
@@ -105,8 +44,7 @@ TEST_F(LevelRunTest, FreeingABearFromStartToTheHub) {
   Seconds(0.3f);
   const float before = TimerManager::instance->timer;
   EXPECT_GT(before, 0);
-  Button(1, "Attack", true);
-  Button(3, "Attack", false);
+  Tap("Attack");
   ASSERT_TRUE(RunUntil([&] { return Active("GameManager/Canvas/End Game"); }, 2)) << "the cage did not open";
   EXPECT_TRUE(SaveManager::GetCurrentSave().savedBears[0]);
   EXPECT_FALSE(TimerManager::instance->timerStarted);

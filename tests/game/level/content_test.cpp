@@ -1,0 +1,210 @@
+// What the game relies on in "level_1" as authored: the coins and the coin cage, a key for every
+// key cage, the three stickers, the translations of every text the scene shows, the teleport
+// pair, and the placed pickups, markers and props acting on the real bear.
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "game/cinematics/cinematic_manager.h"
+#include "game/cinematics/cinematic_trigger.h"
+#include "game/cinematics/teleport_manager.h"
+#include "game/core/coins_manager.h"
+#include "game/core/health_manager.h"
+#include "game/level/bear_cage.h"
+#include "game/level/coin.h"
+#include "game/level/coin_helper.h"
+#include "game/level/grabbable_object.h"
+#include "game/level/heart.h"
+#include "game/level/key.h"
+#include "game/level/level_tutorial_trigger.h"
+#include "game/level/sticker.h"
+#include "game/level/teleport_trigger.h"
+#include "game/level/vureze_tip_trigger.h"
+#include "game/ui/translate_ui.h"
+#include "real_level.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The keys of a translation file: key, tab, text on each line.
+std::set<std::string> LanguageKeys(const std::string& language) {
+  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/Languages/" + language);
+  std::set<std::string> keys;
+  for (std::string line; std::getline(in, line);) {
+    const auto tab = line.find('\t');
+    if (tab != std::string::npos && tab > 0) keys.insert(line.substr(0, tab));
+  }
+  return keys;
+}
+
+class LevelContentTest : public twk::test::RealLevelTest {
+ protected:
+  void SetUp() override {
+    RealLevelTest::SetUp();
+    Start(true);
+    rt->LoadSceneNow("level_1");
+    Seconds(1.6f);
+  }
+  template <class T>
+  std::vector<T*> All() const {
+    return rt->FindObjectsOfType<T>(true);
+  }
+  // The first eight children of "Cages": the level's cages.
+  std::vector<BearCage*> Cages() const {
+    std::vector<BearCage*> out;
+    eng::Object* cages = Path("Cages");
+    for (int i = 0; cages && i < std::min(8, cages->childCount()); ++i)
+      if (BearCage* c = cages->child(i)->GetComponent<BearCage>()) out.push_back(c);
+    return out;
+  }
+  TeleportTrigger* Teleport(const std::string& path) const { return Path(path)->GetComponent<TeleportTrigger>(); }
+  static bool Inside(const eng::Collider* c, const eng::Vec3& p) { return c->bounds().Contains(p); }
+};
+
+}  // namespace
+
+TEST_F(LevelContentTest, CoinsAreTheCountTheHubShowsAndTheCoinCageOpensWithinThem) {
+  CoinsManager* coins = CoinsManager::Instance();
+  ASSERT_NE(coins, nullptr);
+  const int n = coins->GetMaxCoinsCount();
+  EXPECT_EQ(n, CoinsManager::CoinsPerLevel[0]) << "the hub's level panel counts the level's coins";
+  EXPECT_EQ(coins->GetRemainingCoins(), n);
+  // The coin arrow finds the holder by name: the interface's coin counter is also "Coins".
+  const CoinHelper* arrow = All<CoinHelper>().at(0);
+  EXPECT_EQ(arrow->coinsHolder.get(), &coins->object());
+
+  for (int i = 0; i < n; ++i) {
+    eng::Object* coin = coins->object().child(i);
+    SCOPED_TRACE(coin->name());
+    EXPECT_EQ(coin->tag(), "Coin");
+    ASSERT_NE(coin->GetComponent<Coin>(), nullptr);
+    const auto* sphere = coin->GetComponent<eng::SphereCollider>();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->isTrigger && sphere->enabled());
+    // Not buried: nothing solid where the bear would have to stand to take it.
+    EXPECT_TRUE(eng::Physics::OverlapSphere(coin->transform().position(), 0.3f, eng::kAllLayers,
+                                            eng::QueryTriggers::Ignore)
+                    .empty());
+  }
+
+  int coinCages = 0;
+  for (const BearCage* cage : Cages())
+    if (!cage->isUsingKey) ++coinCages;
+  EXPECT_EQ(coinCages, 1);
+  EXPECT_GT(n - 25, 0);
+}
+
+TEST_F(LevelContentTest, EveryKeyCageHasItsKeyAndTheStickersAreTheLevelsThree) {
+  const auto cages = Cages();
+  ASSERT_EQ(cages.size(), 8u);
+  std::multiset<int> keyIds;
+  for (const Key* k : All<Key>()) keyIds.insert(k->keyID);
+  std::set<int> bears;
+  for (const BearCage* cage : cages) {
+    bears.insert(cage->bearID);
+    if (cage->isUsingKey) EXPECT_EQ(keyIds.count(cage->bearID), 1u) << "bear " << int(cage->bearID);
+    else EXPECT_EQ(keyIds.count(cage->bearID), 0u);
+  }
+  EXPECT_EQ(bears, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+  std::set<int> stickers;
+  for (const Sticker* s : All<Sticker>()) stickers.insert(s->stickerID);
+  EXPECT_EQ(All<Sticker>().size(), 3u);
+  EXPECT_EQ(stickers, (std::set<int>{0, 1, 2})) << "three a level, from (level - 1) x 3";
+}
+
+TEST_F(LevelContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
+  std::set<std::string> used;
+  for (const CinematicTrigger* t : All<CinematicTrigger>())
+    for (const Cinematic& shot : t->cinematics) {
+      if (!shot.text.empty()) used.insert(shot.text);
+      if (!shot.characterName.empty()) used.insert(shot.characterName);
+    }
+  for (const VurezeTipTrigger* t : All<VurezeTipTrigger>()) used.insert(t->text);
+  for (const TranslateUI* t : All<TranslateUI>()) used.insert(t->key);
+  used.insert(GameManager::instance->levelName);
+  EXPECT_TRUE(used.contains("tuto_move") && used.contains("tip_cave") && used.contains("ui_sticker_found"));
+
+  for (const char* language : {"english", "french"}) {
+    const auto keys = LanguageKeys(language);
+    ASSERT_FALSE(keys.empty()) << language;
+    for (const std::string& key : used) EXPECT_TRUE(keys.contains(key)) << key << " in " << language;
+  }
+}
+
+// Each pad leads beside the other (on ground, outside the other's volume, so the arrival sends
+// nobody back), and walking onto them takes the bear up to the lookout and down again.
+TEST_F(LevelContentTest, TeleportPairLeadsEachWayAndNotStraightBack) {
+  ASSERT_EQ(All<TeleportTrigger>().size(), 2u);
+  TeleportTrigger* up = Teleport("Cave/Teleport Up");
+  TeleportTrigger* down = Teleport("Lookout/Teleport Down");
+  for (auto [from, to] : {std::pair{up, down}, std::pair{down, up}}) {
+    SCOPED_TRACE(from->object().name());
+    const eng::Vec3 arrival = from->PlayerTarget();
+    EXPECT_LT(glm::distance(arrival, to->transform().position()), 15.0f);
+    EXPECT_FALSE(Inside(to->GetComponent<eng::Collider>(), arrival));
+    eng::RaycastHit hit;
+    EXPECT_TRUE(eng::Physics::Raycast(arrival, -eng::kVec3Up, hit, 3.0f, eng::kDefaultRaycastLayers,
+                                      eng::QueryTriggers::Ignore));
+  }
+
+  const auto ride = [&](TeleportTrigger* pad, TeleportTrigger* other) {
+    Bear().TeleportPlayer(pad->transform().position() + eng::Vec3(0, 0.95f, 0));
+    return RunUntil([&] {
+      return glm::distance(Bear().transform().position(), other->transform().position()) < 15.0f &&
+             !TeleportManager::Instance()->IsTeleporting();
+    }, 5);
+  };
+  ASSERT_TRUE(ride(up, down)) << "the cave's pad did not lead up";
+  EXPECT_GT(Bear().transform().position().y, 12);
+  Seconds(0.5f);
+  ASSERT_TRUE(ride(down, up)) << "the lookout's pad did not lead down";
+  EXPECT_LT(Bear().transform().position().y, 2);
+}
+
+// Walking east from the start: the first tutorial marker stops the bear for its shot and hides
+// itself; a button ends the shot.
+TEST_F(LevelContentTest, FirstTutorialMarkerPlaysItsShotOnTheWayIn) {
+  eng::Object* marker = Path("Tutorials/Question Mark Moves");
+  ASSERT_NE(marker, nullptr);
+  const CinematicManager& cinema = *CinematicManager::instance;
+  ASSERT_TRUE(RunUntil([&] {
+    Steer(marker->transform().position());
+    return cinema.isRunning;
+  }, 3)) << "walking into the marker played nothing";
+  ReleaseStick();
+  ASSERT_NE(cinema.CurrentShot(), nullptr);
+  EXPECT_EQ(cinema.CurrentShot()->text, "tuto_move");
+  Seconds(0.1f);
+  EXPECT_FALSE(marker->GetComponent<LevelTutorialTrigger>()->_isEnabled);
+  EXPECT_NE(marker->transform().Find("Tutorial"), nullptr) << "the marker's shots play again later";
+
+  Seconds(2.5f);  // the line is typed out
+  Tap("Jump");
+  EXPECT_TRUE(RunUntil([&] { return !cinema.isRunning; }, 1));
+}
+
+// The bear takes what it runs into by the pickup's "Collect": the start's coin trail and a heart.
+TEST_F(LevelContentTest, BearTakesTheStartTrailAndAHeart) {
+  CoinsManager& coins = *CoinsManager::Instance();
+  const eng::Vec3 key = Path("Keys/Key 1")->transform().position();
+  ASSERT_TRUE(RunUntil([&] {
+    Steer(key);
+    return coins.GetCurrentCoinCount() >= 3;
+  }, 4)) << "the bear ran through the start trail and took " << coins.GetCurrentCoinCount();
+  ReleaseStick();
+
+  HealthManager& health = *HealthManager::instance;
+  health.SetHealth(1);
+  eng::Object* heart = Path("Hearts/Heart Cages");
+  Bear().TeleportPlayer(heart->transform().position() + eng::Vec3(1.5f, 0, 0));
+  Seconds(0.2f);
+  ASSERT_TRUE(RunUntil([&] {
+    Steer(heart->transform().position());
+    return health.GetHealth() == 2;
+  }, 2)) << "the heart was not taken";
+  EXPECT_FALSE(heart->GetComponent<eng::SphereCollider>()->enabled()) << "regrowing";
+}
