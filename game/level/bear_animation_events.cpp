@@ -7,6 +7,8 @@
 #include "game/core/twk_input.h"
 #include "game/player/player_sound_controller.h"
 
+#include <cmath>
+
 TWK_COMPONENT(BearAnimationEvents) {
   t.field("footstepPrefab", &BearAnimationEvents::footstepPrefab);
   t.field("groundLayers", &BearAnimationEvents::groundLayers);
@@ -32,7 +34,19 @@ void BearAnimationEvents::PlayFootstep(float xOffset) {
   // Lies on the ground, its top toward where the bear faces, and rides with what it lies on.
   eng::World().Instantiate(footstepPrefab, hit.point + rot * eng::Vec3(0.0f, 0.03f, 0.12f),
                            eng::LookRotation(hit.normal, rot * eng::kVec3Forward),
-                           hit.collider ? &hit.collider->object() : nullptr);
+                           hit.collider ? UnscaledFrame(hit.collider->object()) : nullptr);
+}
+
+eng::Object* BearAnimationEvents::UnscaledFrame(eng::Object& ground) {
+  // Under a box stretched by its scale a turned print would be sheared; a child that undoes the
+  // scale moves with the ground but keeps prints their own shape.
+  const eng::Vec3 s = ground.transform().lossyScale();
+  if (std::abs(s.x) < 1e-4f || std::abs(s.y) < 1e-4f || std::abs(s.z) < 1e-4f) return nullptr;
+  if (s == eng::Vec3(1.0f)) return &ground;
+  if (eng::Transform* f = ground.transform().Find("Footprints")) return &f->object();
+  eng::Object* frame = eng::World().CreateObject("Footprints", &ground);
+  frame->transform().setLocalScale(eng::Vec3(1.0f) / s);
+  return frame;
 }
 
 void BearAnimationEvents::PlaySwimSound() {

@@ -23,4 +23,7 @@ class BearAnimationEvents : public eng::Component {
   void PlayClimbSound();
 
   void Start() override;
+
+ private:
+  static eng::Object* UnscaledFrame(eng::Object& ground);
 };

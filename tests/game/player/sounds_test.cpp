@@ -46,7 +46,8 @@ class PlayerSoundsTest : public GameSceneTest {
                          R"(}], "children": [{"name": "Model", "position": [0, -0.95, 0], "components": [
                             {"type": "BearAnimationEvents", "footstepPrefab": "Footprint", "groundLayers": 1}]}]},
                         {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
-                        {"name": "Ice", "tag": "Ice", "position": [10, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]}]})");
+                        {"name": "Ice", "tag": "Ice", "position": [10, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+                        {"name": "Stretched", "position": [20, -0.5, 0], "scale": [8, 1, 2], "components": [{"type": "BoxCollider"}]}]})");
   }
 
   static std::string Snake(const std::string& s) {
@@ -178,6 +179,29 @@ TEST_F(PlayerSoundsTest, FootstepsLeaveFootprintsOnGroundButNotOnIce) {
   Path("Bear")->transform().setPosition(eng::Vec3(0, 3, 0));
   events.PlayFootstep(0);
   EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(PlayerSoundsTest, APrintOnStretchedGroundKeepsItsShapeAndRidesWithTheGround) {
+  Play("level_1");
+  eng::Object* bear = Path("Bear");
+  bear->transform().SetPositionAndRotation(eng::Vec3(20, 1, 0), eng::Euler(0, 30, 0));
+  Path("Bear/Model")->GetComponent<BearAnimationEvents>()->PlayFootstep(0);
+  eng::Object* print = Path("Stretched/Footprints/Footprint");
+  ASSERT_NE(print, nullptr);
+  // Turned 30 degrees against a box stretched 8:2, it would be sheared under the box itself.
+  const eng::Vec3 s = print->transform().lossyScale();
+  EXPECT_NEAR(s.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(s.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(s.z, 1.0f, 1e-4f);
+  EXPECT_NEAR(print->transform().forward().y, 1.0f, 1e-4f);
+  EXPECT_NEAR(glm::dot(print->transform().up(), bear->transform().forward()), 1.0f, 1e-4f);
+  // A second print shares the frame.
+  Path("Bear/Model")->GetComponent<BearAnimationEvents>()->PlayFootstep(0.2f);
+  EXPECT_EQ(Path("Stretched")->transform().childCount(), 1);
+  EXPECT_EQ(Path("Stretched/Footprints")->transform().childCount(), 2);
+  const eng::Vec3 before = print->transform().position();
+  Path("Stretched")->transform().setPosition(eng::Vec3(20, 0.5, 3));
+  EXPECT_NEAR(glm::distance(print->transform().position(), before + eng::Vec3(0, 1, 3)), 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerSoundsTest, SwimAndClimbStrokesAreSilentWhileTheStickIsReleased) {
