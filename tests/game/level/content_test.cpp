@@ -62,11 +62,16 @@ class LevelContentTest : public twk::test::RealLevelTest {
   }
   TeleportTrigger* Teleport(const std::string& path) const { return Path(path)->GetComponent<TeleportTrigger>(); }
   static bool Inside(const eng::Collider* c, const eng::Vec3& p) { return c->bounds().Contains(p); }
+  // Something solid where the bear would have to stand to take it.
+  static bool Buried(const eng::Object* o) {
+    return !eng::Physics::OverlapSphere(o->transform().position(), 0.3f, eng::kAllLayers, eng::QueryTriggers::Ignore)
+                .empty();
+  }
 };
 
 }  // namespace
 
-TEST_F(LevelContentTest, CoinsAreTheCountTheHubShowsAndTheCoinCageOpensWithinThem) {
+TEST_F(LevelContentTest, CoinsMatchTheHubsCountWithOneCoinCageAndNoPickupIsBuried) {
   CoinsManager* coins = CoinsManager::Instance();
   ASSERT_NE(coins, nullptr);
   const int n = coins->GetMaxCoinsCount();
@@ -84,10 +89,16 @@ TEST_F(LevelContentTest, CoinsAreTheCountTheHubShowsAndTheCoinCageOpensWithinThe
     const auto* sphere = coin->GetComponent<eng::SphereCollider>();
     ASSERT_NE(sphere, nullptr);
     EXPECT_TRUE(sphere->isTrigger && sphere->enabled());
-    // Not buried: nothing solid where the bear would have to stand to take it.
-    EXPECT_TRUE(eng::Physics::OverlapSphere(coin->transform().position(), 0.3f, eng::kAllLayers,
-                                            eng::QueryTriggers::Ignore)
-                    .empty());
+    EXPECT_FALSE(Buried(coin));
+  }
+  // The other pickups in view are not buried either (the garden's heart waits under its block).
+  std::vector<eng::Object*> pickups;
+  for (const Key* k : All<Key>()) pickups.push_back(&k->object());
+  for (const Heart* h : All<Heart>()) pickups.push_back(&h->object());
+  for (const Sticker* s : All<Sticker>()) pickups.push_back(&s->object());
+  for (eng::Object* o : pickups) {
+    if (!o->activeInHierarchy()) continue;
+    EXPECT_FALSE(Buried(o)) << o->name();
   }
 
   int coinCages = 0;
