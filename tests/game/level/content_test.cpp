@@ -61,7 +61,6 @@ class LevelContentTest : public twk::test::RealLevelTest {
     return out;
   }
   TeleportTrigger* Teleport(const std::string& path) const { return Path(path)->GetComponent<TeleportTrigger>(); }
-  static bool Inside(const eng::Collider* c, const eng::Vec3& p) { return c->bounds().Contains(p); }
   // Something solid where the bear would have to stand to take it.
   static bool Buried(const eng::Object* o) {
     return !eng::Physics::OverlapSphere(o->transform().position(), 0.3f, eng::kAllLayers, eng::QueryTriggers::Ignore)
@@ -146,8 +145,8 @@ TEST_F(LevelContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
   }
 }
 
-// Each pad leads beside the other (on ground, outside the other's volume, so the arrival sends
-// nobody back), and walking onto them takes the bear up to the lookout and down again.
+// Each pad leads beside the other, onto ground and into no zone, and walking onto them takes the
+// bear up to the lookout and down again.
 TEST_F(LevelContentTest, TeleportPairLeadsEachWayAndNotStraightBack) {
   ASSERT_EQ(All<TeleportTrigger>().size(), 2u);
   TeleportTrigger* up = Teleport("Cave/Teleport Up");
@@ -156,7 +155,10 @@ TEST_F(LevelContentTest, TeleportPairLeadsEachWayAndNotStraightBack) {
     SCOPED_TRACE(from->object().name());
     const eng::Vec3 arrival = from->PlayerTarget();
     EXPECT_LT(glm::distance(arrival, to->transform().position()), 15.0f);
-    EXPECT_FALSE(Inside(to->GetComponent<eng::Collider>(), arrival));
+    // In no zone (coins aside): not the other pad, which would send the bear back, nor a tip,
+    // whose bubble the wipe would clear while spending the zone.
+    for (const eng::Collider* c : eng::Physics::OverlapSphere(arrival, 0.5f))
+      EXPECT_FALSE(c->isTrigger && !c->object().CompareTag("Coin")) << c->object().name();
     eng::RaycastHit hit;
     EXPECT_TRUE(eng::Physics::Raycast(arrival, -eng::kVec3Up, hit, 3.0f, eng::kDefaultRaycastLayers,
                                       eng::QueryTriggers::Ignore));
