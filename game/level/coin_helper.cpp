@@ -17,7 +17,9 @@ TWK_COMPONENT(CoinHelper) {
 
 void CoinHelper::Start() {
   object().SetActive(boosterActive);
-  coinsHolder = eng::World().Find("Coins");
+  // The scene's holder is a root object; the heads-up display's coin counter shares its name.
+  eng::Object* holder = eng::World().FindPath("/Coins", true);
+  coinsHolder = holder ? holder : eng::World().Find("Coins");
 }
 
 eng::Vec3 CoinHelper::CoinPos(int index) const {

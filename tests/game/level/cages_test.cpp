@@ -10,6 +10,7 @@
 #include "game/core/timer_manager.h"
 #include "game/level/bear_cage.h"
 #include "game/level/bear_gate.h"
+#include "game/level/coin_helper.h"
 #include "game/level/key_helper.h"
 #include "tests/game/core/game_scene.h"
 
@@ -357,4 +358,16 @@ TEST_F(CageTest, KeyArrowCopesWithFewCages) {
   EXPECT_EQ(helper.cagePos, eng::Vec3(1, 2.8f, 1));
   helper.SetCage(5);
   EXPECT_FALSE(helper.hasKey);
+}
+
+TEST_F(CageTest, CoinArrowFindsTheScenesCoinsNotTheCounterOfTheSameName) {
+  // The game manager (with its "Coins" counter) comes first in the scene, the holder after it.
+  Scene("level_1", R"({"name": "Coins", "children": [{"name": "Coin", "position": [3, 1, 0]}]},
+      {"name": "Coin Helper", "components": [{"type": "CoinHelper"}]})");
+  CoinHelper::boosterActive = true;
+  Play("level_1");
+  CoinHelper::boosterActive = false;
+  const CoinHelper& arrow = *Path("Coin Helper")->GetComponent<CoinHelper>();
+  ASSERT_NE(arrow.coinsHolder.get(), nullptr);
+  EXPECT_EQ(arrow.coinsHolder.get(), Path("Coins"));
 }
