@@ -313,6 +313,11 @@ const std::string& Animator::currentStateName() const {
 // ---- ClipPlayer ---------------------------------------------------------------------------------
 
 void ClipPlayer::Awake() {
+  LoadOwnClips();
+  if (!current_) current_ = Find(clip);
+}
+
+void ClipPlayer::LoadOwnClips() {
   AnimLibrary& lib = AnimLibrary::Current();
   auto add = [&](const std::string& n) {
     if (n.empty() || Find(n)) return;
@@ -320,7 +325,6 @@ void ClipPlayer::Awake() {
   };
   add(clip);
   for (const std::string& n : clips) add(n);
-  current_ = Find(clip);
 }
 
 void ClipPlayer::Start() {
@@ -343,6 +347,11 @@ bool ClipPlayer::Play() { return Play(clip); }
 
 bool ClipPlayer::Play(std::string_view name) {
   AnimClipPtr c = Find(name);
+  // Played before its object was first active (under a hidden parent): it has not woken yet.
+  if (!c && loaded_.empty()) {
+    LoadOwnClips();
+    c = Find(name);
+  }
   if (!c) {
     WarnOnce(object().path() + "/" + std::string(name),
              fmt::format("{}: clip player has no clip \"{}\"", object().path(), name));

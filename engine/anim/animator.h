@@ -149,6 +149,7 @@ class ClipPlayer : public AnimatedComponent {
 
  private:
   AnimClipPtr Find(std::string_view name) const;
+  void LoadOwnClips();
   void EnsureBound();
 
   std::vector<AnimClipPtr> loaded_;

@@ -116,6 +116,23 @@ TEST_F(AnimEventsTest, EventsWithoutAReceiverLogOnce) {
   EXPECT_EQ(n, 1);
 }
 
+TEST_F(AnimEventsTest, ClipPlayerPlayedUnderAHiddenParentPlaysOnceShown) {
+  Start(true);
+  Object* root = rt->CreateFromData(json::parse(R"([{"name": "Hidden", "active": false, "children": [
+      {"name": "M", "components": [{"type": "ClipPlayer", "clip": "lift", "clips": ["spin"],
+                                    "playAutomatically": false}]}]}])"),
+                                    "test")[0];
+  auto* p = root->child(0)->GetComponent<ClipPlayer>();
+  ASSERT_TRUE(p->Play("spin"));
+  EXPECT_FLOAT_EQ(p->length(), 2.0f);
+  Frames(4, kDt);
+  EXPECT_FLOAT_EQ(p->time(), 0.0f);  // a hidden player does not advance
+  root->SetActive(true);
+  Frames(4, kDt);
+  EXPECT_TRUE(p->IsPlaying("spin"));
+  EXPECT_FLOAT_EQ(p->time(), 0.5f);
+}
+
 TEST_F(AnimEventsTest, ClipPlayerPlaysStopsAndRewinds) {
   Object* o = Make(R"({"type": "ClipPlayer", "clip": "lift", "clips": ["spin"], "playAutomatically": false})");
   auto* p = o->GetComponent<ClipPlayer>();

@@ -102,3 +102,21 @@ TEST_F(VurezeTipsTest, QueueGoesOnAfterTheDisplayWasHiddenMidTip) {
   EXPECT_TRUE(BubbleShown());
   EXPECT_EQ(Shown(), "tip_c");
 }
+
+TEST_F(VurezeTipsTest, ATipAskedForWhileTheDisplayWasHiddenWaitsForIt) {
+  VurezeTipsUI& tips = Tips();
+  // The bubble has never been shown: its animation has not woken when the tip starts.
+  GameManager::instance->TogglePlayerUI(false);
+  tips.ShowTip("tip_a");
+  Seconds(TipLength() * 2);
+  EXPECT_FALSE(tips._tipsQueue.empty());
+  GameManager::instance->TogglePlayerUI(true);
+  Frames(1, kDt);
+  EXPECT_TRUE(BubbleShown());
+  EXPECT_EQ(Shown(), "tip_a");
+  Seconds(TipLength() * 0.5f);
+  EXPECT_TRUE(BubbleShown());
+  Seconds(TipLength());
+  EXPECT_FALSE(BubbleShown());
+  EXPECT_TRUE(tips._tipsQueue.empty());
+}
