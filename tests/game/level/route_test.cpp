@@ -1,0 +1,167 @@
+// "level_1" played through the executable with the keyboard alone, as a player would: from the start
+// to the nearest key, across the cages' cinematic and into the first cage, with the result panel and
+// the save at the end. Nothing places the bear; the positions along the way say where a broken route
+// went astray.
+#include "game/core/save_manager.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using twk::test::RunCommand;
+using twk::test::TempDir;
+
+namespace {
+
+struct Press {
+  int frame;
+  const char* key;
+  bool down;
+};
+
+// The bear starts at (36, 0.91, 0) facing east with the camera behind it. R puts the camera behind
+// the bear again, so that W then runs straight on.
+const std::vector<Press> kRoute = {
+    // Back and left together: north-west, over the start's coins onto Key 1 at (30, 6).
+    {0, "S", true}, {0, "A", true}, {64, "S", false}, {64, "A", false},
+    // Turn to the south-west, camera behind, and run past the crate pen towards the cages.
+    {64, "D", true}, {77, "D", false}, {77, "R", true}, {79, "R", false}, {79, "W", true},
+    // The cages' cinematic holds the bear at z -23: the first press ends the typing, the second the line.
+    {430, "Space", true}, {432, "Space", false}, {470, "Space", true}, {472, "Space", false},
+    // The camera comes back from the shot facing south: turn right, west along the row of cages.
+    {472, "W", false}, {472, "D", true}, {478, "D", false}, {478, "R", true}, {480, "R", false}, {480, "W", true},
+    // Above Cage 1: turn left (south) into it and attack.
+    {664, "W", false}, {664, "A", true}, {700, "A", false}, {700, "F", true}, {703, "F", false},
+};
+constexpr int kFrames = 760;
+
+struct Waypoint {
+  int frame;
+  const char* where;
+  float x, z;
+};
+
+// Where the bear is seen along the route (within a unit).
+const std::vector<Waypoint> kWaypoints = {
+    {60, "running north-west onto Key 1", 30.4f, 5.6f},
+    {160, "south of the crate pen, heading for the cages", 21.8f, -0.6f},
+    {360, "at the heart before the cages", 0.0f, -21.0f},
+    {400, "held by the cages' cinematic", -1.7f, -22.6f},
+    {465, "still held until the line is moved on", -1.7f, -22.6f},
+    {600, "running west along the cages", -17.9f, -24.2f},
+    {660, "north of Cage 1", -26.9f, -25.0f},
+    {kFrames - 1, "against Cage 1", -28.1f, -28.4f},
+};
+
+std::string Script() {
+  std::string s;
+  for (const Press& p : kRoute)
+    s += R"({"frame":)" + std::to_string(p.frame) + R"(,"key":")" + p.key + R"(","down":)" +
+         (p.down ? "true" : "false") + "}\n";
+  return s;
+}
+
+struct Point {
+  float x, y, z;
+};
+
+// frame -> position of each traced object.
+std::map<std::string, std::map<int, Point>> ReadTrace(const std::string& csv) {
+  std::map<std::string, std::map<int, Point>> out;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    if (f.size() != 6) continue;
+    out[f[2]][std::stoi(f[0])] = {std::stof(f[3]), std::stof(f[4]), std::stof(f[5])};
+  }
+  return out;
+}
+
+const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+const nlohmann::json* Component(const nlohmann::json* object, const std::string& type) {
+  if (!object) return nullptr;
+  for (const auto& c : (*object)["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(RouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
+  TempDir dir;
+  dir.Write("route.jsonl", Script());
+  const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene level_1 --frames " +
+                          std::to_string(kFrames) + " --input " + dir.str() + "/route.jsonl --data-dir " + dir.str() +
+                          "/data --dump " + dir.str() + "/dump.json --trace " + dir.str() +
+                          "/trace.csv --trace-objects \"Player,Key Helper\" 2>&1";
+  const auto res = RunCommand(cmd);
+  ASSERT_EQ(res.code, 0) << res.out;
+  const auto trace = ReadTrace(dir.Read("trace.csv"));
+  ASSERT_TRUE(trace.count("Player") && trace.count("Key Helper"));
+  const auto& bear = trace.at("Player");
+  const auto& arrow = trace.at("Key Helper");
+
+  for (const Waypoint& w : kWaypoints) {
+    SCOPED_TRACE(w.where);
+    ASSERT_TRUE(bear.count(w.frame)) << "frame " << w.frame;
+    const Point p = bear.at(w.frame);
+    EXPECT_LT(std::hypot(p.x - w.x, p.z - w.z), 1.0f)
+        << "frame " << w.frame << ": the bear is at (" << p.x << ", " << p.z << "), expected near (" << w.x << ", "
+        << w.z << ")";
+    EXPECT_NEAR(p.y, 0.91f, 0.05f) << "frame " << w.frame << ": off the ground";
+  }
+
+  // The arrow is parked until the key is held, then hangs over the bear.
+  EXPECT_LT(arrow.at(30).y, -50.0f);
+  const Point a = arrow.at(120), b = bear.at(120);
+  EXPECT_NEAR(a.y - b.y, 1.2f, 0.05f);
+  EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 0.05f);
+
+  const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
+  const nlohmann::json* key = Find(dump, "Keys/Key 1");
+  ASSERT_NE(key, nullptr);
+  EXPECT_FALSE((*key)["active"].get<bool>()) << "Key 1 was not taken";
+  const nlohmann::json* helper = Component(Find(dump, "Key Helper"), "KeyHelper");
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ((*helper)["state"]["cagePos"], nlohmann::json::array({-28.0, 2.799999952316284, -30.0}))
+      << "the arrow does not point at Cage 1";
+  EXPECT_EQ(Find(dump, "Cinematic Triggers/Cages Intro"), nullptr) << "the cages' cinematic did not play";
+  const nlohmann::json* keys = Component(Find(dump, "Player"), "KeysManager");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE((*keys)["state"]["_ownedKeys"].empty()) << "the key was not used";
+  const nlohmann::json* cageBox = Component(Find(dump, "Cages/Cage 1"), "BoxCollider");
+  ASSERT_NE(cageBox, nullptr);
+  EXPECT_FALSE((*cageBox)["enabled"].get<bool>()) << "Cage 1 did not open";
+  const nlohmann::json* panel = Find(dump, "GameManager/Canvas/End Game");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE((*panel)["active"].get<bool>()) << "no result panel";
+  const nlohmann::json* timer = Component(Find(dump, "Level Managers"), "TimerManager");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE((*timer)["state"]["timerStarted"].get<bool>());
+  const float runTime = (*timer)["state"]["timer"].get<float>();
+  EXPECT_GT(runTime, 10.0f);
+
+  // The save, read as the next process would.
+  const auto plain = SaveManager::Unscramble(dir.Read("data/data.json"));
+  ASSERT_TRUE(plain.has_value()) << "no readable save";
+  const auto slot = nlohmann::json::parse(*plain).at("saveA");
+  EXPECT_TRUE(slot.at("savedBears").at(0).get<bool>());
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(slot.at("savedBears").at(i).get<bool>()) << "bear " << i;
+  EXPECT_EQ(slot.at("bestTimes").at(0).get<std::int32_t>(), static_cast<std::int32_t>(std::llrint(runTime * 100.0)));
+}
