@@ -3,6 +3,7 @@
 // the save at the end. Nothing places the bear; the positions along the way say where a broken route
 // went astray.
 #include "game/core/save_manager.h"
+#include "support/dump.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 using twk::test::RunCommand;
+using twk::test::DumpComponent;
+using twk::test::DumpObject;
 using twk::test::TempDir;
 
 namespace {
@@ -62,9 +65,7 @@ const std::vector<Waypoint> kWaypoints = {
 
 std::string Script() {
   std::string s;
-  for (const Press& p : kRoute)
-    s += R"({"frame":)" + std::to_string(p.frame) + R"(,"key":")" + p.key + R"(","down":)" +
-         (p.down ? "true" : "false") + "}\n";
+  for (const Press& p : kRoute) s += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
   return s;
 }
 
@@ -86,19 +87,6 @@ std::map<std::string, std::map<int, Point>> ReadTrace(const std::string& csv) {
     out[f[2]][std::stoi(f[0])] = {std::stof(f[3]), std::stof(f[4]), std::stof(f[5])};
   }
   return out;
-}
-
-const nlohmann::json* Find(const nlohmann::json& dump, const std::string& path) {
-  for (const auto& o : dump["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-
-const nlohmann::json* Component(const nlohmann::json* object, const std::string& type) {
-  if (!object) return nullptr;
-  for (const auto& c : (*object)["components"])
-    if (c["type"] == type) return &c;
-  return nullptr;
 }
 
 }  // namespace
@@ -134,24 +122,24 @@ TEST(RouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
   EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 0.05f);
 
   const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
-  const nlohmann::json* key = Find(dump, "Keys/Key 1");
+  const nlohmann::json* key = DumpObject(dump, "Keys/Key 1");
   ASSERT_NE(key, nullptr);
   EXPECT_FALSE((*key)["active"].get<bool>()) << "Key 1 was not taken";
-  const nlohmann::json* helper = Component(Find(dump, "Key Helper"), "KeyHelper");
+  const nlohmann::json* helper = DumpComponent(DumpObject(dump, "Key Helper"), "KeyHelper");
   ASSERT_NE(helper, nullptr);
   EXPECT_EQ((*helper)["state"]["cagePos"], nlohmann::json::array({-28.0, 2.799999952316284, -30.0}))
       << "the arrow does not point at Cage 1";
-  EXPECT_EQ(Find(dump, "Cinematic Triggers/Cages Intro"), nullptr) << "the cages' cinematic did not play";
-  const nlohmann::json* keys = Component(Find(dump, "Player"), "KeysManager");
+  EXPECT_EQ(DumpObject(dump, "Cinematic Triggers/Cages Intro"), nullptr) << "the cages' cinematic did not play";
+  const nlohmann::json* keys = DumpComponent(DumpObject(dump, "Player"), "KeysManager");
   ASSERT_NE(keys, nullptr);
   EXPECT_TRUE((*keys)["state"]["_ownedKeys"].empty()) << "the key was not used";
-  const nlohmann::json* cageBox = Component(Find(dump, "Cages/Cage 1"), "BoxCollider");
+  const nlohmann::json* cageBox = DumpComponent(DumpObject(dump, "Cages/Cage 1"), "BoxCollider");
   ASSERT_NE(cageBox, nullptr);
   EXPECT_FALSE((*cageBox)["enabled"].get<bool>()) << "Cage 1 did not open";
-  const nlohmann::json* panel = Find(dump, "GameManager/Canvas/End Game");
+  const nlohmann::json* panel = DumpObject(dump, "GameManager/Canvas/End Game");
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE((*panel)["active"].get<bool>()) << "no result panel";
-  const nlohmann::json* timer = Component(Find(dump, "Level Managers"), "TimerManager");
+  const nlohmann::json* timer = DumpComponent(DumpObject(dump, "Level Managers"), "TimerManager");
   ASSERT_NE(timer, nullptr);
   EXPECT_FALSE((*timer)["state"]["timerStarted"].get<bool>());
   const float runTime = (*timer)["state"]["timer"].get<float>();

@@ -1,5 +1,6 @@
 // The bear on level_1 driven by keyboard keys and a pad through the executable, as a player drives
 // it: the controls go through the real bindings, the facade and the camera-relative steering.
+#include "support/dump.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,7 @@ struct KeyRun {
   std::function<void(const Bear&)> check;
 };
 
-std::string Press(int frame, const char* key, bool down) {
-  return R"({"frame":)" + std::to_string(frame) + R"(,"key":")" + key + R"(","down":)" + (down ? "true" : "false") +
-         "}";
-}
+std::string Press(int frame, const char* key, bool down) { return twk::test::KeyLine(frame, key, down); }
 
 std::string Pad(int frame, const char* button, bool down) {
   return R"({"frame":)" + std::to_string(frame) + R"(,"button":"Pad/)" + button + R"(","down":)" +
@@ -100,13 +98,10 @@ TEST(KeysTest, KeyboardAndPadDriveTheBasicMovesOnTheCourse) {
     auto res = RunCommand(cmd);
     ASSERT_EQ(res.code, 0) << res.out;
     const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
-    const nlohmann::json* player = nullptr;
-    for (const auto& o : dump["objects"])
-      if (o["path"] == "Player") player = &o;
+    const nlohmann::json* player = twk::test::DumpObject(dump, "Player");
     ASSERT_NE(player, nullptr);
-    Bear b{(*player)["position"][0], (*player)["position"][1], (*player)["position"][2], {}};
-    for (const auto& c : (*player)["components"])
-      if (c["type"] == "PlayerController") b.state = c["state"];
-    r.check(b);
+    const nlohmann::json* controller = twk::test::DumpComponent(player, "PlayerController");
+    ASSERT_NE(controller, nullptr);
+    r.check({(*player)["position"][0], (*player)["position"][1], (*player)["position"][2], (*controller)["state"]});
   }
 }
