@@ -101,6 +101,11 @@ CameraController* FreeCamera() {
   return cm ? cm->playerCameraController.get() : nullptr;
 }
 
+bool CameraTooClose() {
+  const CameraController* c = FreeCamera();
+  return c && c->IsPlayerTooClose();
+}
+
 }  // namespace player_internal
 
 using player_internal::Now;

@@ -27,14 +27,11 @@
 using eng::Vec2;
 using eng::Vec3;
 
+using player_internal::CameraTooClose;
 using player_internal::FreeCamera;
 using player_internal::Now;
 
 namespace {
-bool PlayerTooClose() {
-  const CameraController* c = FreeCamera();
-  return c && c->IsPlayerTooClose();
-}
 void ZoomKick(float offset) {
   if (CameraController* c = FreeCamera()) c->ZoomKick(offset);
 }
@@ -159,7 +156,7 @@ eng::Routine PlayerController::DamageCoolDown(bool redAnim) {
     co_await eng::WaitSeconds(0.15);
     SetModelScale(0);
     co_await eng::WaitSeconds(0.15);
-    SetModelScale(PlayerTooClose() ? 0.0f : 1.0f);
+    SetModelScale(CameraTooClose() ? 0.0f : 1.0f);
   }
   EndDamage();
   // Step out of any enemy standing in the bear, so that it is not hit again at once.

@@ -11,5 +11,7 @@ float Now();
 float MainCameraYaw();
 // The free orbit camera of the scene's rig, or none.
 CameraController* FreeCamera();
+// The free camera sits inside the bear's head, where the model would fill the view.
+bool CameraTooClose();
 
 }  // namespace player_internal

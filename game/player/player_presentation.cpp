@@ -6,13 +6,12 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
-#include "game/camera/camera_controller.h"
-#include "game/camera/camera_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/twk_input.h"
 #include "game/level/player_look_point.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_internal.h"
 
 #include <cmath>
 #include <string>
@@ -20,13 +19,9 @@
 using eng::Quat;
 using eng::Vec3;
 
-namespace {
+using player_internal::CameraTooClose;
 
-bool CameraTooClose() {
-  CameraManager* cm = CameraManager::Instance();
-  const CameraController* c = cm ? cm->playerCameraController.get() : nullptr;
-  return c && c->IsPlayerTooClose();
-}
+namespace {
 
 // Beyond this angle from the body's facing the head stays with the body; within half of it the
 // head looks straight at the point.
