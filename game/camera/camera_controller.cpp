@@ -246,14 +246,12 @@ void CameraController::SetFov(float fov) {
 }
 
 void CameraController::TogglePauseParticles(bool enable) {
-  eng::Camera* cam = CameraManager::Cam();
-  if (!cam) cam = eng::Camera::main();
+  eng::Camera* cam = CameraManager::ViewCamera();
   if (cam && cam->object().childCount() > 0) cam->object().child(0)->SetActive(enable);
 }
 
 bool CameraController::IsPlayerTooClose() const {
-  eng::Camera* cam = CameraManager::Cam();
-  if (!cam) cam = eng::Camera::main();
+  eng::Camera* cam = CameraManager::ViewCamera();
   if (!cam) return false;
   const eng::Vec3 d = cam->transform().position() - GetPlayerHeadPos();
   return glm::dot(d, d) < 1.5f;

@@ -48,6 +48,11 @@ eng::Camera* CameraManager::Cam() {
   return m ? m->mainCamera.get() : nullptr;
 }
 
+eng::Camera* CameraManager::ViewCamera() {
+  eng::Camera* cam = Cam();
+  return cam ? cam : eng::Camera::main();
+}
+
 void CameraManager::AwakeAfterSingleton() {
   if (mainCamera) brain = mainCamera->GetComponent<eng::CameraBrain>();
   if (playerVCam) playerCameraController = playerVCam->GetComponent<CameraController>();

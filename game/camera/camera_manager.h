@@ -38,6 +38,8 @@ class CameraManager : public SingletonBehavior<CameraManager> {
 
   // The registered rig's main camera; none without a rig.
   static eng::Camera* Cam();
+  // The rig's main camera, else the scene's main camera; none without either.
+  static eng::Camera* ViewCamera();
 
   // Every special camera off and the shake reset: only the free (or companion) camera is live.
   void ResetCameras();

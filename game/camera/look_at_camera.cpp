@@ -8,7 +8,5 @@
 TWK_COMPONENT(LookAtCamera) {}
 
 void LookAtCamera::OnWillRenderObject() {
-  eng::Camera* cam = CameraManager::Cam();
-  if (!cam) cam = eng::Camera::main();
-  if (cam) transform().LookAt(cam->transform().position());
+  if (eng::Camera* cam = CameraManager::ViewCamera()) transform().LookAt(cam->transform().position());
 }
