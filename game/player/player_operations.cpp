@@ -52,7 +52,6 @@ void PlayerController::SetPosition(const Vec3& newPos) {
 void PlayerController::TeleportPlayer(const Vec3& newPos) {
   SetPosition(newPos);
   StopVelocity();
-  if (grabLedge) GrabLedge(false);
 }
 
 eng::Routine PlayerController::TeleportAndUpdateTriggers(Vec3 pos) {
