@@ -81,9 +81,7 @@ Rect RectTransform::worldRect() const {
 
 bool RectTransform::ContainsWorldPoint(Vec2 p) const {
   // Points of a screen-space canvas sit on its plane (z 0).
-  Vec3 local = transform().InverseTransformPoint(Vec3(p, transform().position().z));
-  Rect r = rect();
-  return local.x >= r.XMin() && local.x <= r.XMax() && local.y >= r.YMin() && local.y <= r.YMax();
+  return ContainsWorldPoint(Vec3(p, transform().position().z));
 }
 
 bool RectTransform::ContainsWorldPoint(const Vec3& p) const {
