@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/level/socket_snap.h"
 #include "game/player/player_controller.h"
 
 #include <algorithm>
@@ -46,11 +47,7 @@ void GrabbableObject::FixedUpdate() {
   }
   if (snaps) {
     if (!dropped) player->GrabObject(nullptr);
-    b->MovePosition(socket->transform().position());
-    b->MoveRotation(socket->transform().rotation());
-    transform().SetPositionAndRotation(socket->transform().position(), socket->transform().rotation());
-    b->setVelocity(eng::Vec3(0.0f));
-    b->setAngularVelocity(eng::Vec3(0.0f));
+    SeatInSocket(*b, transform(), socket->transform());
   }
 }
 
