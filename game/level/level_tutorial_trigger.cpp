@@ -63,11 +63,10 @@ void LevelTutorialTrigger::Update() {
     return;
   }
   eng::Object* mark = questionMark.get();
-  const eng::Renderer* r = questionMarkRenderer.get();
+  eng::Renderer* r = questionMarkRenderer.get();
   if (!mark || !r || !r->isVisible()) return;
   const float time = static_cast<float>(eng::Time::time());
   mark->transform().setLocalPosition(eng::kVec3Up * FastMath::Sin(2 * time) * 0.2f);
   mark->transform().setLocalEulerAngles(eng::kVec3Up * time * 100.0f);
-  if (auto* renderer = mark->GetComponent<eng::Renderer>())
-    if (eng::MaterialRef m = renderer->material()) m->setColor(questionMarkColors.Evaluate(time - std::floor(time)));
+  if (eng::MaterialRef m = r->material()) m->setColor(questionMarkColors.Evaluate(time - std::floor(time)));
 }
