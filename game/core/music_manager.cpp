@@ -77,34 +77,27 @@ TrackData* MusicManager::GetTrack(const std::string& name) {
   return i < 0 ? nullptr : &_tracks[static_cast<std::size_t>(i)];
 }
 
-void MusicManager::FadeIn(const std::string& track) {
-  if (!IsPlayingValid(track)) return;
-  const int i = FindTrack(track);
-  if (i < 0) return;
-  StartFade(i, _tracks[static_cast<std::size_t>(i)].defaultVolume);
-  _lastPlayedTrack = i;
-}
+void MusicManager::FadeIn(const std::string& track) { FadeInAt(track, std::nullopt); }
 
-void MusicManager::FadeInWithOffset(const std::string& track) {
-  std::optional<float> offset;
-  if (_lastPlayedTrack >= 0 && _lastPlayedTrack < static_cast<int>(_tracks.size()))
-    if (eng::AudioSource* s = _tracks[static_cast<std::size_t>(_lastPlayedTrack)].audioSource.get()) offset = s->time();
-  if (!IsPlayingValid(track)) return;
-  const int i = FindTrack(track);
-  if (i < 0) return;
-  StartFade(i, _tracks[static_cast<std::size_t>(i)].defaultVolume, offset);
-  _lastPlayedTrack = i;
-}
+void MusicManager::FadeInWithOffset(const std::string& track) { FadeInAt(track, PlaybackTime(_lastPlayedTrack)); }
 
 void MusicManager::FadeInWithOffset(const std::string& track, const std::string& other) {
   if (!IsPlayingValid(track)) return;
+  FadeInAt(track, PlaybackTime(FindTrack(other)));
+}
+
+void MusicManager::FadeInAt(const std::string& track, std::optional<float> offset) {
+  if (!IsPlayingValid(track)) return;
   const int i = FindTrack(track);
-  const int o = FindTrack(other);
   if (i < 0) return;
-  std::optional<float> offset;
-  if (eng::AudioSource* s = _tracks[static_cast<std::size_t>(o)].audioSource.get()) offset = s->time();
   StartFade(i, _tracks[static_cast<std::size_t>(i)].defaultVolume, offset);
   _lastPlayedTrack = i;
+}
+
+std::optional<float> MusicManager::PlaybackTime(int track) const {
+  if (track < 0 || track >= static_cast<int>(_tracks.size())) return std::nullopt;
+  if (const eng::AudioSource* s = _tracks[static_cast<std::size_t>(track)].audioSource.get()) return s->time();
+  return std::nullopt;
 }
 
 void MusicManager::FadeOut(const std::string& track) {

@@ -67,6 +67,10 @@ class MusicManager : public SingletonBehavior<MusicManager> {
 
  private:
   int FindTrack(const std::string& name);
+  // Fades the track in; a track not yet playing starts at offset.
+  void FadeInAt(const std::string& track, std::optional<float> offset);
+  // Where that track is playing; none for no track or a source gone.
+  std::optional<float> PlaybackTime(int track) const;
   void StartFade(int track, float target, std::optional<float> offset = std::nullopt);
   eng::Routine Fade(int track, float duration, float target, float delay, std::optional<float> offset);
   void ApplyVolume(float factor);
