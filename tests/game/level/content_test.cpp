@@ -1,6 +1,7 @@
-// What the game relies on in "level_1" as authored: the coins and the coin cage, a key for every
-// key cage, the three stickers, the translations of every text the scene shows, the teleport
-// pair, and the placed pickups, markers and props acting on the real bear.
+// What the game relies on in the levels as authored: in each, the coins and the coin cage, a key for
+// every key cage but the boss's, the three stickers, the gate and the translations of every text the
+// scene shows; in "level_1" also the teleport pair and the placed pickups, markers and props acting
+// on the real bear.
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "game/cinematics/cinematic_manager.h"
@@ -9,6 +10,7 @@
 #include "game/core/coins_manager.h"
 #include "game/core/health_manager.h"
 #include "game/level/bear_cage.h"
+#include "game/level/bear_gate.h"
 #include "game/level/coin.h"
 #include "game/level/coin_helper.h"
 #include "game/level/grabbable_object.h"
@@ -21,6 +23,7 @@
 #include "game/ui/translate_ui.h"
 #include "real_level.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -40,12 +43,12 @@ std::set<std::string> LanguageKeys(const std::string& language) {
   return keys;
 }
 
-class LevelContentTest : public twk::test::RealLevelTest {
+// A shipped level loaded and run past its first frames.
+class ShippedLevelTest : public twk::test::RealLevelTest {
  protected:
-  void SetUp() override {
-    RealLevelTest::SetUp();
+  void Load(const char* scene) {
     Start(true);
-    rt->LoadSceneNow("level_1");
+    rt->LoadSceneNow(scene);
     Seconds(1.6f);
   }
   template <class T>
@@ -60,7 +63,6 @@ class LevelContentTest : public twk::test::RealLevelTest {
       if (BearCage* c = cages->child(i)->GetComponent<BearCage>()) out.push_back(c);
     return out;
   }
-  TeleportTrigger* Teleport(const std::string& path) const { return Path(path)->GetComponent<TeleportTrigger>(); }
   // Something solid where the bear would have to stand to take it.
   static bool Buried(const eng::Object* o) {
     return !eng::Physics::OverlapSphere(o->transform().position(), 0.3f, eng::kAllLayers, eng::QueryTriggers::Ignore)
@@ -68,13 +70,50 @@ class LevelContentTest : public twk::test::RealLevelTest {
   }
 };
 
+class LevelContentTest : public ShippedLevelTest {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load("level_1");
+  }
+  TeleportTrigger* Teleport(const std::string& path) const { return Path(path)->GetComponent<TeleportTrigger>(); }
+};
+
 }  // namespace
 
-TEST_F(LevelContentTest, CoinsMatchTheHubsCountWithOneCoinCageAndNoPickupIsBuried) {
+namespace {
+
+// Each level's rows of the hub's bear table, stickers and coin count; the key of a boss's cage is
+// left by the boss, so no placed key carries it.
+struct LevelCase {
+  const char* scene;
+  int level;
+  int bossKey;  // -1: every key cage has its key placed
+  const char* someText;  // one text the scene shows
+};
+
+void PrintTo(const LevelCase& level, std::ostream* os) { *os << level.scene; }
+
+const LevelCase kLevels[] = {
+    {"level_1", 1, -1, "tuto_move"},
+    {"level_2", 2, 8, "tuto_ice"},
+};
+
+class LevelsContentTest : public ShippedLevelTest, public ::testing::WithParamInterface<LevelCase> {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load(GetParam().scene);
+  }
+};
+
+}  // namespace
+
+TEST_P(LevelsContentTest, CoinsMatchTheHubsCountWithOneCoinCageAndNoPickupIsBuried) {
   CoinsManager* coins = CoinsManager::Instance();
   ASSERT_NE(coins, nullptr);
   const int n = coins->GetMaxCoinsCount();
-  EXPECT_EQ(n, CoinsManager::CoinsPerLevel[0]) << "the hub's level panel counts the level's coins";
+  EXPECT_EQ(n, CoinsManager::CoinsPerLevel[GetParam().level - 1]) << "the hub's level panel counts the level's coins";
   EXPECT_EQ(coins->GetRemainingCoins(), n);
   // The coin arrow finds the holder by name: the interface's coin counter is also "Coins".
   const CoinHelper* arrow = All<CoinHelper>().at(0);
@@ -90,7 +129,7 @@ TEST_F(LevelContentTest, CoinsMatchTheHubsCountWithOneCoinCageAndNoPickupIsBurie
     EXPECT_TRUE(sphere->isTrigger && sphere->enabled());
     EXPECT_FALSE(Buried(coin));
   }
-  // The other pickups in view are not buried either (the garden's heart waits under its block).
+  // The other pickups in view are not buried either (a heart or key may wait hidden elsewhere).
   std::vector<eng::Object*> pickups;
   for (const Key* k : All<Key>()) pickups.push_back(&k->object());
   for (const Heart* h : All<Heart>()) pickups.push_back(&h->object());
@@ -107,26 +146,39 @@ TEST_F(LevelContentTest, CoinsMatchTheHubsCountWithOneCoinCageAndNoPickupIsBurie
   EXPECT_GT(n - 25, 0);
 }
 
-TEST_F(LevelContentTest, EveryKeyCageHasItsKeyAndTheStickersAreTheLevelsThree) {
+TEST_P(LevelsContentTest, EightCagesOfTheLevelsBearsEachKeyCageWithItsKeyThreeStickersAndAGate) {
+  const LevelCase& level = GetParam();
   const auto cages = Cages();
   ASSERT_EQ(cages.size(), 8u);
   std::multiset<int> keyIds;
   for (const Key* k : All<Key>()) keyIds.insert(k->keyID);
-  std::set<int> bears;
+  std::set<int> bears, expectedBears;
+  for (int i = 0; i < 8; ++i) expectedBears.insert(8 * (level.level - 1) + i);
   for (const BearCage* cage : cages) {
     bears.insert(cage->bearID);
-    if (cage->isUsingKey) EXPECT_EQ(keyIds.count(cage->bearID), 1u) << "bear " << int(cage->bearID);
-    else EXPECT_EQ(keyIds.count(cage->bearID), 0u);
+    const bool placed = cage->isUsingKey && cage->bearID != level.bossKey;
+    EXPECT_EQ(keyIds.count(cage->bearID), placed ? 1u : 0u) << "bear " << int(cage->bearID);
   }
-  EXPECT_EQ(bears, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(bears, expectedBears);
+  if (level.bossKey >= 0) {
+    const auto boss = std::find_if(cages.begin(), cages.end(), [&](const BearCage* c) { return c->bearID == level.bossKey; });
+    ASSERT_NE(boss, cages.end()) << "no cage for the boss's key";
+    EXPECT_TRUE((*boss)->isUsingKey);
+  }
+  for (const Key* k : All<Key>()) EXPECT_TRUE(expectedBears.contains(k->keyID)) << k->object().name();
 
   std::set<int> stickers;
   for (const Sticker* s : All<Sticker>()) stickers.insert(s->stickerID);
   EXPECT_EQ(All<Sticker>().size(), 3u);
-  EXPECT_EQ(stickers, (std::set<int>{0, 1, 2})) << "three a level, from (level - 1) x 3";
+  const int first = 3 * (level.level - 1);
+  EXPECT_EQ(stickers, (std::set<int>{first, first + 1, first + 2})) << "three a level, from (level - 1) x 3";
+
+  const auto gates = All<BearGate>();
+  ASSERT_EQ(gates.size(), 1u);
+  EXPECT_EQ(gates[0]->openCondition, 3);
 }
 
-TEST_F(LevelContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
+TEST_P(LevelsContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
   std::set<std::string> used;
   for (const CinematicTrigger* t : All<CinematicTrigger>())
     for (const Cinematic& shot : t->cinematics) {
@@ -136,7 +188,7 @@ TEST_F(LevelContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
   for (const VurezeTipTrigger* t : All<VurezeTipTrigger>()) used.insert(t->text);
   for (const TranslateUI* t : All<TranslateUI>()) used.insert(t->key);
   used.insert(GameManager::instance->levelName);
-  EXPECT_TRUE(used.contains("tuto_move") && used.contains("tip_cave") && used.contains("ui_sticker_found"));
+  EXPECT_TRUE(used.contains(GetParam().someText) && used.contains("ui_sticker_found"));
 
   for (const char* language : {"english", "french"}) {
     const auto keys = LanguageKeys(language);
@@ -144,6 +196,9 @@ TEST_F(LevelContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
     for (const std::string& key : used) EXPECT_TRUE(keys.contains(key)) << key << " in " << language;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelsContentTest, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.scene); });
 
 // Each pad leads beside the other, onto ground and into no zone, and walking onto them takes the
 // bear up to the lookout and down again.
@@ -220,4 +275,43 @@ TEST_F(LevelContentTest, BearTakesTheStartTrailAndAHeart) {
     return health.GetHealth() == 2;
   }, 2)) << "the heart was not taken";
   EXPECT_FALSE(heart->GetComponent<eng::SphereCollider>()->enabled()) << "regrowing";
+}
+
+namespace {
+
+class SnowValleyTest : public ShippedLevelTest {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load("level_2");
+  }
+};
+
+}  // namespace
+
+// The campfire's coal carries the tag the ice block melts for: carried beside the block it lets
+// Key 4 out where the block stood, onto ground the bear can reach.
+TEST_F(SnowValleyTest, CarryingTheHotCoalToTheIceBlockLetsItsKeyOut) {
+  eng::Object* coal = Path("Village/Hot Coal");
+  eng::Object* key = Path("Keys/Key 4");
+  ASSERT_TRUE(coal && key && Path("Village/Ice Block"));
+  const eng::Vec3 block = Path("Village/Ice Block")->transform().position();
+  EXPECT_LT(key->transform().position().y, -20) << "the key waits out of reach until the ice melts";
+
+  Bear().TeleportPlayer(coal->transform().position() + eng::Vec3(2, 0.4f, 0));
+  Seconds(0.2f);
+  ASSERT_TRUE(RunUntil([&] {
+    Steer(coal->transform().position());
+    return Bear().grabbedObject.get() != nullptr;
+  }, 2)) << "the coal was not picked up";
+  ASSERT_TRUE(RunUntil([&] {
+    Steer(block);
+    return Path("Village/Ice Block") == nullptr;
+  }, 8)) << "the ice did not melt round the coal";
+  ReleaseStick();
+  EXPECT_LT(glm::distance(key->transform().position(), block), 0.01f);
+  eng::RaycastHit hit;
+  ASSERT_TRUE(eng::Physics::Raycast(key->transform().position(), -eng::kVec3Up, hit, 2.0f, eng::kDefaultRaycastLayers,
+                                    eng::QueryTriggers::Ignore));
+  EXPECT_FALSE(Buried(key));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real "level_1" and "hub" over the game fixture, with the bear driven by scripted input.
+// The real levels and "hub" over the game fixture, with the bear driven by scripted input.
 #include "engine/render/components.h"
 #include "game/camera/camera_manager.h"
 #include "game/player/player_controller.h"
@@ -21,9 +21,11 @@ class RealLevelTest : public GameSceneTest {
     const fs::path real(TWK_DEFAULT_ASSETS_DIR);
     // The real project: its build list and layers.
     fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
-    for (const char* scene : {"level_1", "hub"})
-      fs::copy_file(real / "scenes" / (std::string(scene) + ".json"),
-                    assets.path() / "scenes" / (std::string(scene) + ".json"), fs::copy_options::overwrite_existing);
+    for (const char* scene : {"level_1", "level_2", "level_3", "level_4", "hub"}) {
+      const fs::path from = real / "scenes" / (std::string(scene) + ".json");
+      if (fs::exists(from))
+        fs::copy_file(from, assets.path() / "scenes" / from.filename(), fs::copy_options::overwrite_existing);
+    }
   }
   // A button pressed on the next frame and released two frames later.
   void Tap(const char* button) {

@@ -63,9 +63,9 @@ const std::vector<Waypoint> kWaypoints = {
     {kFrames - 1, "against Cage 1", -28.1f, -28.4f},
 };
 
-std::string Script() {
+std::string Script(const std::vector<Press>& route) {
   std::string s;
-  for (const Press& p : kRoute) s += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
+  for (const Press& p : route) s += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
   return s;
 }
 
@@ -93,7 +93,7 @@ std::map<std::string, std::map<int, Point>> ReadTrace(const std::string& csv) {
 
 TEST(RouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
   TempDir dir;
-  dir.Write("route.jsonl", Script());
+  dir.Write("route.jsonl", Script(kRoute));
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene level_1 --frames " +
                           std::to_string(kFrames) + " --input " + dir.str() + "/route.jsonl --data-dir " + dir.str() +
                           "/data --dump " + dir.str() + "/dump.json --trace " + dir.str() +
@@ -153,3 +153,94 @@ TEST(RouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
   for (int i = 1; i < 8; ++i) EXPECT_FALSE(slot.at("savedBears").at(i).get<bool>()) << "bear " << i;
   EXPECT_EQ(slot.at("bestTimes").at(0).get<std::int32_t>(), static_cast<std::int32_t>(std::llrint(runTime * 100.0)));
 }
+
+namespace {
+
+// A level played by keys alone from its start to one key and the cage it opens.
+struct LevelRoute {
+  const char* scene;
+  std::vector<Press> presses;
+  int frames;
+  const char* key;
+  const char* cage;
+  int bear;  // the cage's bear index
+  std::vector<Waypoint> waypoints;
+};
+
+void PrintTo(const LevelRoute& route, std::ostream* os) { *os << route.scene; }
+
+// Each level's bear starts facing the way to its first key with the camera behind it; the cages'
+// cinematic stops it on the way on: one press ends the typing, the next the line, R puts the
+// camera behind the bear again and W runs on into the cage.
+const LevelRoute kLevelRoutes[] = {
+    {"level_2",
+     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
+      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
+      {392, "F", true}, {395, "F", false}},
+     450, "Keys/Key 5", "Cages/Cage 5", 12,
+     {{100, "running north onto Key 5", 4.0f, 12.95f},
+      {220, "held by the cages' cinematic", 4.0f, 25.55f},
+      {298, "still held until the line is moved on", 4.0f, 25.55f},
+      {449, "against Cage 5", 4.34f, 32.39f}}},
+};
+
+class LevelRouteTest : public ::testing::TestWithParam<LevelRoute> {};
+
+}  // namespace
+
+TEST_P(LevelRouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
+  const LevelRoute& route = GetParam();
+  TempDir dir;
+  dir.Write("route.jsonl", Script(route.presses));
+  const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene " + route.scene + " --frames " +
+                          std::to_string(route.frames) + " --input " + dir.str() + "/route.jsonl --data-dir " +
+                          dir.str() + "/data --dump " + dir.str() + "/dump.json --trace " + dir.str() +
+                          "/trace.csv --trace-objects \"Player\" 2>&1";
+  const auto res = RunCommand(cmd);
+  ASSERT_EQ(res.code, 0) << res.out;
+  EXPECT_EQ(res.out.find("error: "), std::string::npos) << res.out;
+  const auto trace = ReadTrace(dir.Read("trace.csv"));
+  ASSERT_TRUE(trace.count("Player"));
+  const auto& bear = trace.at("Player");
+  for (const Waypoint& w : route.waypoints) {
+    SCOPED_TRACE(w.where);
+    ASSERT_TRUE(bear.count(w.frame)) << "frame " << w.frame;
+    const Point p = bear.at(w.frame);
+    EXPECT_LT(std::hypot(p.x - w.x, p.z - w.z), 1.0f)
+        << "frame " << w.frame << ": the bear is at (" << p.x << ", " << p.z << "), expected near (" << w.x << ", "
+        << w.z << ")";
+    EXPECT_NEAR(p.y, 0.91f, 0.05f) << "frame " << w.frame << ": off the ground";
+  }
+
+  const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
+  const nlohmann::json* key = DumpObject(dump, route.key);
+  ASSERT_NE(key, nullptr);
+  EXPECT_FALSE((*key)["active"].get<bool>()) << route.key << " was not taken";
+  const nlohmann::json* keys = DumpComponent(DumpObject(dump, "Player"), "KeysManager");
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE((*keys)["state"]["_ownedKeys"].empty()) << "the key was not used";
+  const nlohmann::json* cageBox = DumpComponent(DumpObject(dump, route.cage), "BoxCollider");
+  ASSERT_NE(cageBox, nullptr);
+  EXPECT_FALSE((*cageBox)["enabled"].get<bool>()) << route.cage << " did not open";
+  const nlohmann::json* panel = DumpObject(dump, "GameManager/Canvas/End Game");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE((*panel)["active"].get<bool>()) << "no result panel";
+  const nlohmann::json* timer = DumpComponent(DumpObject(dump, "Level Managers"), "TimerManager");
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE((*timer)["state"]["timerStarted"].get<bool>());
+  const float runTime = (*timer)["state"]["timer"].get<float>();
+  EXPECT_GT(runTime, 3.0f);
+
+  // The save, read as the next process would: only this bear of the level is free, with its time.
+  const auto plain = SaveManager::Unscramble(dir.Read("data/data.json"));
+  ASSERT_TRUE(plain.has_value()) << "no readable save";
+  const auto slot = nlohmann::json::parse(*plain).at("saveA");
+  const int first = route.bear / 8 * 8;
+  for (int i = first; i < first + 8; ++i)
+    EXPECT_EQ(slot.at("savedBears").at(i).get<bool>(), i == route.bear) << "bear " << i;
+  EXPECT_EQ(slot.at("bestTimes").at(route.bear).get<std::int32_t>(),
+            static_cast<std::int32_t>(std::llrint(runTime * 100.0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRouteTest, ::testing::ValuesIn(kLevelRoutes),
+                         [](const ::testing::TestParamInfo<LevelRoute>& info) { return std::string(info.param.scene); });
