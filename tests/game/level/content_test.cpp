@@ -97,6 +97,7 @@ void PrintTo(const LevelCase& level, std::ostream* os) { *os << level.scene; }
 const LevelCase kLevels[] = {
     {"level_1", 1, -1, "tuto_move"},
     {"level_2", 2, 8, "tuto_ice"},
+    {"level_3", 3, 16, "tuto_sphinx"},
 };
 
 class LevelsContentTest : public ShippedLevelTest, public ::testing::WithParamInterface<LevelCase> {

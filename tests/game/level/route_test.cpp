@@ -182,6 +182,15 @@ const LevelRoute kLevelRoutes[] = {
       {220, "held by the cages' cinematic", 4.0f, 25.55f},
       {298, "still held until the line is moved on", 4.0f, 25.55f},
       {449, "against Cage 5", 4.34f, 32.39f}}},
+    {"level_3",
+     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
+      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
+      {392, "F", true}, {395, "F", false}},
+     450, "Keys/Key 5", "Cages/Cage 5", 20,
+     {{100, "running east onto Key 5", 12.95f, 4.0f},
+      {220, "held by the cages' cinematic", 22.67f, 4.0f},
+      {298, "still held until the line is moved on", 22.67f, 4.0f},
+      {449, "against Cage 5", 28.39f, 4.29f}}},
 };
 
 class LevelRouteTest : public ::testing::TestWithParam<LevelRoute> {};
