@@ -541,6 +541,8 @@ void Runtime::DestroyNow(Component& c) {
   CancelInvoke(c);
   if (c.awoken_) c.OnDestroy();
   byId_.erase(c.instanceId());
+  // A component that goes before its first frame must not be started from freed memory.
+  if (c.pendingStart_) std::erase(pendingStart_, &c);
   c.Kill();
   Object& o = c.object();
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [&c](auto& p) { return p.get() == &c; });
@@ -577,6 +579,7 @@ void Runtime::DestroyNow(Object& root) {
   ForSubtree(root, [this](Object& o) {
     for (auto& c : o.components_) {
       byId_.erase(c->instanceId());
+      if (c->pendingStart_) std::erase(pendingStart_, c.get());
       c->Kill();
     }
     byId_.erase(o.instanceId());

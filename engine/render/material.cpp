@@ -69,9 +69,16 @@ std::shared_ptr<Material> Material::FromJson(const json& j) {
     else if (b == "additive") m->blend = BlendMode::Additive, m->renderQueue = 3000;
     else throw std::runtime_error("blend must be \"opaque\", \"transparent\" or \"additive\", not \"" + b + "\"");
   }
-  if (j.contains("renderQueue")) m->renderQueue = j.at("renderQueue").get<int>();
   // Shortcuts for the two properties almost every material sets.
   if (j.contains("color")) m->setColor(j.at("color").get<Color>());
+  // A see-through colour asks for blending: without a blend of its own such a material draws
+  // transparent; one that insists on "opaque" draws solid and says so.
+  if (m->color().a < 1.0f) {
+    if (!j.contains("blend")) m->blend = BlendMode::Transparent, m->renderQueue = 3000;
+    else if (m->blend == BlendMode::Opaque)
+      log::Warn("Material '{}': colour alpha {:.2f} with blend \"opaque\" draws solid", m->name, m->color().a);
+  }
+  if (j.contains("renderQueue")) m->renderQueue = j.at("renderQueue").get<int>();
   if (j.contains("emission")) m->SetColor("_EmissionColor", j.at("emission").get<Color>());
   if (j.contains("properties")) {
     const json& p = j.at("properties");

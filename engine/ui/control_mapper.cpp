@@ -18,9 +18,16 @@ RectTransform* Stretch(Object* o) {
 }
 }  // namespace
 
+InputSystem* ControlMapper::inputSystem() const { return system_ ? system_ : InputSystem::Current(); }
+
+Bindings* ControlMapper::bindings() const {
+  InputSystem* s = inputSystem();
+  return s ? &s->bindings() : nullptr;
+}
+
 std::string ControlMapper::RowText(const Row& r) const {
   std::string what = "-";
-  if (Bindings* b = Input::bindings())
+  if (Bindings* b = bindings())
     if (const ActionDef* a = b->Find(r.action); a && r.index < static_cast<int>(a->bindings.size())) {
       const Binding& bd = a->bindings[static_cast<std::size_t>(r.index)];
       what = r.part < 0 ? bd.negative : r.part > 0 ? bd.positive : bd.control;
@@ -51,7 +58,7 @@ void ControlMapper::Build() {
   cr->pivot = Vec2(0.5f, 1);
   sr->content = cr;
   float y = -8;
-  if (Bindings* b = Input::bindings()) {
+  if (Bindings* b = bindings()) {
     for (const ActionDef& a : b->actions()) {
       for (int i = 0; i < static_cast<int>(a.bindings.size()); ++i) {
         const Binding& bd = a.bindings[static_cast<std::size_t>(i)];
@@ -124,7 +131,7 @@ void ControlMapper::OnDisable() {
 }
 
 bool ControlMapper::BeginRebind(const std::string& action, int index, int part) {
-  Bindings* b = Input::bindings();
+  Bindings* b = bindings();
   if (!b) return false;
   const ActionDef* a = b->Find(action);
   if (!a || index < 0 || index >= static_cast<int>(a->bindings.size())) return false;
@@ -153,7 +160,7 @@ void ControlMapper::Update() {
     if (Time::frameCount() == listenFrame_) return;
     std::string c = Input::FirstControlPressed();
     if (c.empty()) return;
-    Bindings* b = Input::bindings();
+    Bindings* b = bindings();
     const ActionDef* a = b ? b->Find(pending_.action) : nullptr;
     // A whole axis bound to an axis takes the stick, not one of its halves.
     if (a && a->axis && pending_.part == 0 && (c.back() == '+' || c.back() == '-')) c.pop_back();

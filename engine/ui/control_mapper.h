@@ -13,7 +13,9 @@
 
 namespace eng {
 
+class Bindings;
 class Button;
+class InputSystem;
 class Text;
 class ScrollRect;
 class RectTransform;
@@ -25,6 +27,10 @@ class ControlMapper : public Component {
 
   void Update() override;
   void OnDisable() override;
+
+  // The input system whose bindings the screen edits; until one is handed over, the running one.
+  void SetInputSystem(InputSystem* system) { system_ = system; }
+  InputSystem* inputSystem() const;
 
   void Open();
   // Stores the changes and hides the screen.
@@ -47,10 +53,12 @@ class ControlMapper : public Component {
   std::string RowText(const Row& r) const;
 
  private:
+  Bindings* bindings() const;
   void Build();
   void RefreshLabels();
   void ScrollToSelection();
 
+  InputSystem* system_ = nullptr;
   bool open_ = false;
   bool listening_ = false;
   std::int64_t listenFrame_ = -1;

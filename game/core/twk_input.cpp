@@ -36,6 +36,13 @@ constexpr float kZeroSq = 1e-10f;
 
 bool IsZero(eng::Vec2 v) { return glm::dot(v, v) < kZeroSq; }
 
+// The object holds nothing but the facade.
+bool OnlyTheFacade(const eng::Object& o) {
+  for (const auto& c : o.components())
+    if (!dynamic_cast<const TWKInput*>(c.get())) return false;
+  return true;
+}
+
 }  // namespace
 
 eng::Vec2 TWKInput::moveInput() { return ListenToInput() ? _moveInput : eng::Vec2(0.0f); }
@@ -123,9 +130,12 @@ void TWKInput::Awake() {
   eng::World().DontDestroyOnLoad(&object());
   ClearState();
   if (older && older != this) {
-    // The previous scene's facade: it must not poll again this process.
+    // The previous scene's facade must not poll again this process. Only the facade goes:
+    // whatever else shares its object stays, and a bare object it leaves behind goes too.
     eng::log::Info("TWKInput: a newer input facade takes over; removing the older one");
-    eng::Destroy(&older->object());
+    eng::Object& o = older->object();
+    eng::Destroy(older);
+    if (o.childCount() == 0 && OnlyTheFacade(o)) eng::Destroy(&o);
   }
 }
 

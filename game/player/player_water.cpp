@@ -25,6 +25,12 @@ using player_internal::Now;
 namespace {
 constexpr float kTiny = std::numeric_limits<float>::min();
 
+// A ceiling less than a unit above the bear's centre: no room to float at the surface.
+template <class Mask>
+bool RoofWithinAUnit(const Vec3& p, Mask groundLayers) {
+  return eng::Physics::Raycast(p, eng::kVec3Up, 1.0f, groundLayers, eng::QueryTriggers::Ignore);
+}
+
 eng::Bounds VolumeBounds(eng::Object& water) {
   if (const eng::Collider* c = water.GetComponent<eng::Collider>()) return c->bounds();
   return eng::Bounds(water.transform().position(), Vec3(0.0f));
@@ -95,8 +101,7 @@ void PlayerController::UpdateWaterObject(eng::Object* water) {
   waterLevel = waterBounds.Top();
   const Vec3 p = Position();
   eng::CharacterMotor* m = motor.get();
-  if (eng::Physics::Raycast(p, eng::kVec3Up, 1.0f, GetGroundLayers(), eng::QueryTriggers::Ignore)) {
-    // A ceiling within a unit: no room to float.
+  if (RoofWithinAUnit(p, GetGroundLayers())) {
     ChangePlayerState(PlayerState::Underwater);
     ShowUnderwaterEffect(true);
   } else if (playerState == PlayerState::Swimming && yVelocity < kTiny && m && !m->IsStableOnGround()) {
@@ -123,7 +128,12 @@ void PlayerController::SwimmingMovement() {
   const float dt = eng::Time::deltaTime();
   SwimStrokeSpeed();
   const Vec2 raw = TWKInput::rawMoveInput;
-  if (TWKInput::attack() && CanGoUnderwater()) {
+  // Swimming under a roof takes the bear under, in still water too (whose surface never refreshes).
+  if (RoofWithinAUnit(Position(), GetGroundLayers())) {
+    ChangePlayerState(PlayerState::Underwater);
+    ShowUnderwaterEffect(true);
+    lastWaterTime = now;
+  } else if (TWKInput::attack() && CanGoUnderwater()) {
     ChangePlayerState(PlayerState::Underwater);
     ShowUnderwaterEffect(true);
     lastWaterTime = now;

@@ -10,7 +10,6 @@ TWK_COMPONENT(TouchButton) {
   t.field("buttonId", &TouchButton::buttonId);
 }
 
-TWK_COMPONENT(InputManagerLinker) {}
 TWK_COMPONENT(InputBindingUI) {}
 
 void TouchButton::Start() {

@@ -29,10 +29,5 @@ class TouchButton : public eng::Component, public eng::IPointerDownHandler, publ
   void OnPointerUp(eng::PointerEventData& e) override;
 };
 
-// Links the control-remapping screen on its object to the facade's input system. The engine's
-// remapping screen edits the running input system's bindings itself (TWKInput::GetInputManager
-// is that system), so there is nothing to hand over.
-class InputManagerLinker : public eng::Component {};
-
 // Marks the interface of the control-remapping screen; no behaviour of its own.
 class InputBindingUI : public eng::Component {};

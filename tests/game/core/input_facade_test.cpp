@@ -3,10 +3,12 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/ui/control_mapper.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/twk_input.h"
+#include "game/ui/input_manager_linker.h"
 #include "game/ui/joystick.h"
 #include "game/player/vehicle_controller.h"
 #include "support/fixture.h"
@@ -348,6 +350,30 @@ TEST_F(InputFacadeTest, CreationClearsStateAndTakesOver) {
   EXPECT_FALSE(TWKInput::vehicleGas);
   EXPECT_FALSE(TWKInput::skipFrame) << "creation clears without skipping";
   Frames(1);
+  EXPECT_EQ(rt->FindObjectsOfType<TWKInput>().size(), 1u);
+}
+
+// A facade may share its object with other parts of a scene's set-up: a newer facade takes only
+// the older facade away, and the object with it only when nothing else is left on it.
+TEST_F(InputFacadeTest, ANewerFacadeRemovesOnlyTheOlderFacade) {
+  StartGame();
+  Handle<Object> bare(&facade->object());
+  Object* shared = rt->CreateObject("Shared Input");
+  Handle<TWKInput> older(shared->AddComponent<TWKInput>());
+  auto* mapper = shared->AddComponent<ControlMapper>();
+  shared->AddComponent<InputManagerLinker>();
+  Object* child = rt->CreateObject("Child", shared);
+  Frames(1);
+  EXPECT_EQ(mapper->inputSystem(), TWKInput::GetInputManager()) << "the linker hands the facade's input over";
+
+  EXPECT_FALSE(bare) << "the first facade's object held nothing else";
+  rt->CreateObject("Newest")->AddComponent<TWKInput>();
+  Frames(1);
+  EXPECT_FALSE(older);
+  ASSERT_TRUE(shared->GetComponent<ControlMapper>() == mapper) << "the remapping screen stays";
+  EXPECT_EQ(shared->GetComponent<TWKInput>(), nullptr);
+  EXPECT_EQ(shared->childCount(), 1);
+  EXPECT_EQ(child->parent(), shared);
   EXPECT_EQ(rt->FindObjectsOfType<TWKInput>().size(), 1u);
 }
 

@@ -316,3 +316,43 @@ TEST_F(SnowValleyTest, CarryingTheHotCoalToTheIceBlockLetsItsKeyOut) {
                                     eng::QueryTriggers::Ignore));
   EXPECT_FALSE(Buried(key));
 }
+
+namespace {
+
+// Every shipped scene as it loads, over the real assets.
+class ShippedScenesTest : public twk::test::GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    namespace fs = std::filesystem;
+    CopyShippedAssets({"ui"});
+    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
+    fs::copy(real / "scenes", assets.path() / "scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
+    Start(true);
+  }
+};
+
+}  // namespace
+
+// A colour the author made see-through must be drawn blended: a solid draw hides what lies behind
+// (a caged bear behind its bars, the floor under the water).
+TEST_F(ShippedScenesTest, EveryMaterialWithASeeThroughColourBlendsInEveryScene) {
+  int translucent = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(assets.path() / "scenes")) {
+    const std::string scene = entry.path().stem().string();
+    SCOPED_TRACE(scene);
+    rt->LoadSceneNow(scene);
+    Frames(2, kDt);
+    auto check = [&](const eng::MaterialRef& m, const std::string& where) {
+      if (!m || !(m->color().a < 1.0f)) return;
+      ++translucent;
+      EXPECT_NE(m->blend, eng::BlendMode::Opaque) << where << " '" << m->name << "'";
+    };
+    for (eng::Renderer* r : rt->FindObjectsOfType<eng::Renderer>(true))
+      for (const eng::MaterialRef& m : r->sharedMaterials) check(m, r->object().path());
+    for (BearCage* c : rt->FindObjectsOfType<BearCage>(true)) check(c->transparentCage, c->object().path());
+    for (CoinsManager* c : rt->FindObjectsOfType<CoinsManager>(true)) check(c->ghostCoinMaterial, c->object().path());
+  }
+  EXPECT_GT(translucent, 8) << "the cages' see-through bars, the water, the ghost coins";
+}

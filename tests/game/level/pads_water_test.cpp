@@ -149,6 +149,68 @@ TEST_F(PadsTest, WaterRegistersWhenDeepEnoughAndLetsGo) {
   EXPECT_FALSE(player->IsInWater());
 }
 
+// A roof less than a unit over the surface leaves no room to float: swimming under it takes the
+// bear under, also in still water whose surface never moves.
+TEST_F(PadsTest, ARoofOverTheSurfaceForcesTheSwimmingBearUnder) {
+  Box(Vec3(0, -6.5f, 0), Vec3(30, 1, 30));
+  Zone<WaterController>(Vec3(0, -3, 0), Vec3(20, 6, 20), "Water");
+  Box(Vec3(6, 0.8f, 0), Vec3(6, 0.4f, 6));  // its underside 0.6 above the surface
+  Player(Vec3(-4, 2, 0));
+  Steps(60);
+  ASSERT_EQ(player->playerState, PlayerController::PlayerState::Swimming);
+  player->transform().setPosition(Vec3(6, 0, 0));
+  player->motor->SetPosition(Vec3(6, 0, 0));
+  Steps(3);
+  EXPECT_EQ(player->playerState, PlayerController::PlayerState::Underwater);
+  Steps(100);
+  EXPECT_EQ(player->playerState, PlayerController::PlayerState::Underwater) << "no way up under the roof";
+}
+
+// level_1's pool: "Water" (x 60 to 70) touches "Water Current" (x 70 to 76), whose current
+// pushes west across the seam. Wherever the bear crosses and whichever way it turns back, the
+// volume it is in holds it, and the air it had goes with it.
+TEST_F(PadsTest, TouchingWaterVolumesHandTheBearOverAtTheSeam) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    float stickX;  // held for the first second
+  };
+  const Case cases[] = {
+      {"floating on the surface, carried west by the current", {74, -0.2f, -16}, 0},
+      {"under water, carried west by the current", {74, -1.5f, -16}, 0},
+      {"under water in the still pool, swimming east into the current and back", {69, -1.5f, -16}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* floor = Box(Vec3(68, -4.5f, -18), Vec3(16, 1, 12));
+    Object* wall = Box(Vec3(59.5f, -2, -18), Vec3(1, 4, 12));
+    auto* west = Zone<WaterController>(Vec3(65, -2.1f, -18), Vec3(10, 3.8f, 12), "Water");
+    auto* east = Zone<WaterController>(Vec3(73, -2.1f, -18), Vec3(6, 3.8f, 12), "Water Current");
+    west->object().setLayer(4);
+    east->object().setLayer(4);
+    east->swimMovement = Vec2(-2.5f, 0);
+    Player(c.start);
+    Steps(10);
+    ASSERT_TRUE(player->IsInWater());
+    if (c.stickX != 0) Stick(c.stickX, 0);
+    bool crossed = false;
+    for (int i = 0; i < 300; ++i) {
+      if (i == 50) Stick(0, 0);
+      Steps(1);
+      const float x = Pos().x;
+      crossed = crossed || (c.start.x < 70) != (x < 70);
+      ASSERT_TRUE(player->IsInWater()) << "step " << i << " at x " << x;
+      ASSERT_TRUE(x < 70 ? west->playerIn : east->playerIn) << "step " << i << " at x " << x;
+    }
+    EXPECT_TRUE(crossed);
+    if (c.start.y < -1) {
+      EXPECT_LT(player->oxygen, player->maxOxygen - 0.5f) << "no fresh air at the seam";
+    }
+    for (Object* o : {floor, wall, &west->object(), &east->object(), &player->object()}) Destroy(o);
+    Steps(1);
+  }
+}
+
 TEST_F(PadsTest, ClimbableWallTakesTheBearAndRefusesItFor05s) {
   Ground();
   Box(Vec3(0, 3, 1), Vec3(4, 6, 0.5f));
