@@ -195,7 +195,8 @@ float EnemyBase::RepelSign() {
 void EnemyBase::BecomeAngry() {
   if (eng::Rigidbody* b = body.get()) b->interpolation = eng::Interpolation::Interpolate;
   if (anim) anim->SetBool("angry", true);
-  StartRoutine("AttackSound");
+  // One growl at a time: a kind that keeps growling when calm must not start a second one.
+  if (!growlRoutine) growlRoutine = StartRoutine("AttackSound");
 }
 
 void EnemyBase::BecomeCalm() {

@@ -69,6 +69,7 @@ class EnemyBase : public eng::Component, public eng::MotorController {
   bool isWithinActiveRange = true;
   bool canBecomeInactive = true;   // false: the active range is not evaluated
   eng::RoutineHandle fadeRoutine;
+  eng::RoutineHandle growlRoutine;
   eng::Handle<eng::Object> attackTrigger;  // "Attack Trigger"
   eng::Handle<eng::Object> deathTrigger;   // "Death Trigger"
   bool smartShadowPlacement = true;
