@@ -1,22 +1,17 @@
 #include "game/core/save_game.h"
 
-#include "game/cinematics/hub_unlock_cinematic.h"
-#include "game/cosmetics/cosmetics_manager.h"
-#include "game/progression/hub_manager.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-constexpr std::size_t kBears = HubManager::BearCount;
-constexpr std::size_t kLevels = HubManager::BearCount / HubManager::BearsPerLevel;
-constexpr std::size_t kWorn = 4;
-
-std::size_t CosmeticFlags() {
-  CosmeticsManager::Init();
-  return static_cast<std::size_t>(CosmeticsManager::Count()) + 1;
-}
+constexpr std::size_t kBears = save_layout::kBearCount;
+constexpr std::size_t kPerLevel = save_layout::kBearsPerLevel;
+constexpr std::size_t kLevels = save_layout::kLevelCount;
+constexpr std::size_t kWorn = save_layout::kWornSlotCount;
+constexpr std::size_t kCosmeticFlags = save_layout::kCosmeticFlagCount;
+constexpr std::size_t kCinematics = save_layout::kUnlockCinematicCount;
 
 template <class T>
 void PadTo(std::vector<T>& v, std::size_t n, const T& value) {
@@ -140,11 +135,11 @@ class Reader {
 SaveGame::SaveGame()
     : savedBears(kBears, false),
       bestTimes(kBears, 0),
-      unlockCosmetics(CosmeticFlags(), false),
+      unlockCosmetics(kCosmeticFlags, false),
       equipedCosmetics(kWorn, 0),
       bestCoins(kLevels, 0),
       coinDoors(kLevels, false),
-      unlockCinematic(static_cast<std::size_t>(HubUnlockCinematic::GetUnlockCount()), false),
+      unlockCinematic(kCinematics, false),
       stickers(StickerCount, false),
       levelCoins(kLevels, "0") {}
 
@@ -152,14 +147,14 @@ int SaveGame::GetSavedBearsCount() const { return CountTrue(savedBears, 0, saved
 
 int SaveGame::GetSavedBearsCountInLevel(int levelIndex) const {
   std::size_t b = 0, e = 0;
-  return LevelRange(levelIndex, HubManager::BearsPerLevel, b, e) ? CountTrue(savedBears, b, e) : 0;
+  return LevelRange(levelIndex, kPerLevel, b, e) ? CountTrue(savedBears, b, e) : 0;
 }
 
 int SaveGame::GoldIn(std::size_t begin, std::size_t end) const {
   // Bounded by both the list and the bear table, whichever is shorter.
   end = std::min({end, bestTimes.size(), kBears});
   int n = 0;
-  for (std::size_t i = begin; i < end; ++i) n += HubManager::IsGoldBear(static_cast<int>(i), bestTimes[i]) ? 1 : 0;
+  for (std::size_t i = begin; i < end; ++i) n += save_layout::IsGoldBear(static_cast<int>(i), bestTimes[i]) ? 1 : 0;
   return n;
 }
 
@@ -167,14 +162,14 @@ int SaveGame::GetGoldBearsCount() const { return GoldIn(0, bestTimes.size()); }
 
 int SaveGame::GetGoldBearsCountInLevel(int levelIndex) const {
   std::size_t b = 0, e = 0;
-  return LevelRange(levelIndex, HubManager::BearsPerLevel, b, e) ? GoldIn(b, e) : 0;
+  return LevelRange(levelIndex, kPerLevel, b, e) ? GoldIn(b, e) : 0;
 }
 
 int SaveGame::GetCosmeticCount() const { return CountTrue(unlockCosmetics, 0, unlockCosmetics.size()); }
 
 int SaveGame::GetStickerCountInLevel(int levelIndex) const {
   std::size_t b = 0, e = 0;
-  return LevelRange(levelIndex, 3, b, e) ? CountTrue(stickers, b, e) : 0;
+  return LevelRange(levelIndex, save_layout::kStickersPerLevel, b, e) ? CountTrue(stickers, b, e) : 0;
 }
 
 int SaveGame::GetStickerCount() const { return CountTrue(stickers, 0, stickers.size()); }
@@ -182,16 +177,16 @@ int SaveGame::GetStickerCount() const { return CountTrue(stickers, 0, stickers.s
 void SaveGame::Upgrade() {
   PadTo(savedBears, kBears, false);
   PadTo(bestTimes, kBears, 0);
-  PadTo(unlockCosmetics, CosmeticFlags(), false);
+  PadTo(unlockCosmetics, kCosmeticFlags, false);
   PadTo(bestCoins, kLevels, 0);
   PadTo(coinDoors, kLevels, false);
   PadTo(levelCoins, kLevels, std::string("0"));
-  PadTo(unlockCinematic, static_cast<std::size_t>(HubUnlockCinematic::GetUnlockCount()), false);
+  PadTo(unlockCinematic, kCinematics, false);
   PadTo(stickers, static_cast<std::size_t>(StickerCount), false);
   // Every reader indexes the four worn slots, and an id that names no item would be dressed.
   PadTo(equipedCosmetics, kWorn, 0);
   for (auto& id : equipedCosmetics)
-    if (id < 1 || id > CosmeticsManager::ItemCount) id = 0;
+    if (id < 1 || id > save_layout::kCosmeticCount) id = 0;
 }
 
 nlohmann::ordered_json SaveGame::ToJson() const {

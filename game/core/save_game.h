@@ -1,5 +1,7 @@
 #pragma once
 // One save slot's progress. Field names are the keys of the save file, in stored order.
+#include "game/core/save_layout.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 class SaveGame {
  public:
-  static constexpr int StickerCount = 15;
+  static constexpr int StickerCount = save_layout::kStickerCount;
 
   bool emptySave = true;
   std::vector<bool> savedBears;             // per hub bear
@@ -31,7 +33,7 @@ class SaveGame {
   std::vector<std::string> levelCoins;      // per level, '1' per coin found
   std::string hiveCoins = "0";
 
-  // A new slot with the current list lengths (builds the cosmetics catalogue when needed).
+  // A new slot with the list lengths of the save layout.
   SaveGame();
 
   // Counts. Level index L counts from 0; an index outside the levels counts nothing.

@@ -1,5 +1,6 @@
 #pragma once
 // The fixed catalogue of the 102 cosmetic items, built once per process before any save record.
+#include "game/core/save_layout.h"
 #include "game/cosmetics/cosmetic.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 
 class CosmeticsManager {
  public:
-  static constexpr int ItemCount = 102;
+  static constexpr int ItemCount = save_layout::kCosmeticCount;
 
   // The wardrobe order: by slot, then rarity, then translated name (stable, so ties keep id
   // order). Empty until Init.

@@ -3,12 +3,13 @@
 // record and the gold counts index by row.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/core/save_layout.h"
 
 #include <array>
 #include <string>
 
-// One rescued bear: its id (1 to 32, in row order), gold time in whole seconds and the unlock
-// ids it wears in the hub (0 = none).
+// One rescued bear: its id (1 to 32, in row order), gold time in whole seconds (from the save
+// layout's table) and the unlock ids it wears in the hub (0 = none).
 struct NPCBearData {
   int bearId;
   int goldTime;
@@ -16,7 +17,7 @@ struct NPCBearData {
   int bodyItem;
   int skin;
 
-  NPCBearData(int goldTime, int headItem, int bodyItem, int skin);
+  NPCBearData(int headItem, int bodyItem, int skin);
 
   // "char_bear_" and the id on two digits.
   std::string GetNameKey() const;
@@ -35,8 +36,8 @@ class HubManager : public eng::Component {
   // "Hive", "Arcade", "Mission".
   static inline std::string respawnPoint;
 
-  static constexpr int BearCount = 32;
-  static constexpr int BearsPerLevel = 8;
+  static constexpr int BearCount = save_layout::kBearCount;
+  static constexpr int BearsPerLevel = save_layout::kBearsPerLevel;
   // Row index = bear index of the save's lists; level L holds rows 8(L-1) to 8(L-1)+7.
   static const std::array<NPCBearData, BearCount> bearsData;
 
