@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
+#include "game/camera/camera_mode.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ class Object;
 class CameraController : public eng::Component {
  public:
   // Carried by cinematic shots and teleports.
-  enum class CameraMode : std::int32_t { Free = 0, Fixed = 1, Focus = 2, Wait = 3 };
+  using CameraMode = ::CameraMode;
 
   static constexpr float kHeadHeight = 0.4f;
   static constexpr float kDefaultPitch = 20.0f;

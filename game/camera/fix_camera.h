@@ -2,7 +2,7 @@
 // A zone whose inside is seen from a fixed point: the fixed camera stands at `pos` and looks at
 // the player while the player is in.
 #include "engine/math/math.h"
-#include "game/level/player_trigger.h"
+#include "game/core/player_trigger.h"
 
 class FixCamera : public PlayerTrigger {
  public:

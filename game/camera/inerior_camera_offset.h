@@ -2,7 +2,7 @@
 // Nested in a fixed-camera zone: shifts the fixed camera by `offset` while the player is in and
 // shifts it back on leaving.
 #include "engine/math/math.h"
-#include "game/level/player_trigger.h"
+#include "game/core/player_trigger.h"
 
 class IneriorCameraOffset : public PlayerTrigger {
  public:

@@ -3,7 +3,7 @@
 // at the player's height. Straying more than 30 units (horizontally) from the zone's origin drops
 // the focus camera until the player leaves and enters again.
 #include "engine/core/handle.h"
-#include "game/level/player_trigger.h"
+#include "game/core/player_trigger.h"
 
 namespace eng {
 class Object;

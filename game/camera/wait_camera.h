@@ -1,7 +1,7 @@
 #pragma once
 // A zone seen through the cinematic camera placed at `pos` with rotation `eulerRot`.
 #include "engine/math/math.h"
-#include "game/level/player_trigger.h"
+#include "game/core/player_trigger.h"
 
 class WaitCamera : public PlayerTrigger {
  public:

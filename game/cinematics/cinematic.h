@@ -2,7 +2,7 @@
 // One cinematic shot, a value record.
 #include "engine/core/reflect.h"
 #include "engine/math/math.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_mode.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +12,14 @@ struct Cinematic {
   std::string text;  // translation key; empty = no dialogue box
   eng::Vec3 position{0.0f};
   eng::Vec3 rotation{0.0f};  // Euler degrees
-  CameraController::CameraMode cameraMode = CameraController::CameraMode::Free;
+  CameraMode cameraMode = CameraMode::Free;
   float duration = 0;  // seconds; 0 = waits for any button
   std::string characterName;
   std::uint8_t pitch = 100;
   float fieldOfViewOffset = 0;
 
   Cinematic() = default;
-  Cinematic(std::string text, eng::Vec3 position, eng::Vec3 rotation, CameraController::CameraMode cameraMode,
+  Cinematic(std::string text, eng::Vec3 position, eng::Vec3 rotation, CameraMode cameraMode,
             float duration, std::string characterName, std::uint8_t pitch, float fieldOfViewOffset)
       : text(std::move(text)),
         position(position),

@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/language_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/core/twk_utils.h"
 #include "game/level/auto_destroy.h"
@@ -58,8 +59,8 @@ void SetChildActive(eng::Object* panel, const char* path, bool active) {
 void CinematicManager::Awake() {
   instance = this;
   if (eng::Object* panel = cinematicUI.get()) {
-    if (eng::Object* o = panel->Find("Content/Text")) _cinematicText = o->GetComponent<eng::Text>();
-    if (eng::Object* o = panel->Find("Character/Text")) _characterText = o->GetComponent<eng::Text>();
+    if (eng::Object* o = panel->Find(paths::kCinematicText)) _cinematicText = o->GetComponent<eng::Text>();
+    if (eng::Object* o = panel->Find(paths::kCharacterText)) _characterText = o->GetComponent<eng::Text>();
   }
 }
 
@@ -124,8 +125,8 @@ eng::Routine CinematicManager::SetCallbackDelayed(std::function<void()> cb) {
 void CinematicManager::UndoLastCamera() const {
   CameraManager* cams = CameraManager::Instance();
   if (!cams) return;
-  if (_lastUsedCameraMode == CameraController::CameraMode::Fixed) cams->SetFixedCamTarget(nullptr);
-  else if (_lastUsedCameraMode == CameraController::CameraMode::Wait) cams->EnableCinematicVcam(false);
+  if (_lastUsedCameraMode == CameraMode::Fixed) cams->SetFixedCamTarget(nullptr);
+  else if (_lastUsedCameraMode == CameraMode::Wait) cams->EnableCinematicVcam(false);
 }
 
 // ---- a shot -------------------------------------------------------------------------------------
@@ -150,17 +151,17 @@ void CinematicManager::ShowCinematic(const Cinematic& cinematic) {
   _lastUsedCameraMode = cinematic.cameraMode;
   if (CameraManager* cams = CameraManager::Instance()) {
     switch (cinematic.cameraMode) {
-      case CameraController::CameraMode::Fixed:
+      case CameraMode::Fixed:
         cams->EnableFixedVcam(true);
         cams->SetFixedVCamPosition(cinematic.position);
         break;
-      case CameraController::CameraMode::Wait:
+      case CameraMode::Wait:
         cams->EnableCinematicVcam(true);
         cams->SetCinematicVCamTransform(cinematic.position, cinematic.rotation);
         if (eng::VirtualCamera* vcam = cams->waitVCam.get()) vcam->fieldOfView = kBaseFov + cinematic.fieldOfViewOffset;
         break;
-      case CameraController::CameraMode::Free:
-      case CameraController::CameraMode::Focus:
+      case CameraMode::Free:
+      case CameraMode::Focus:
         break;
     }
   }

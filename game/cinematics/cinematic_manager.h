@@ -13,7 +13,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_mode.h"
 #include "game/cinematics/cinematic.h"
 
 #include <cstddef>
@@ -44,7 +44,7 @@ class CinematicManager : public eng::Component {
   bool _animationRunning = false;
   float charsPerSecond = 50;
   bool movePlayerCameraOnEnd = true;
-  CameraController::CameraMode _lastUsedCameraMode = CameraController::CameraMode::Free;
+  CameraMode _lastUsedCameraMode = CameraMode::Free;
   std::function<void()> callback;  // one-shot end callback
 
   // Refused without a game manager, or while the player is dead unless `bypassPlayerDeath` (the

@@ -8,6 +8,7 @@
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 #include "game/progression/mission_manager.h"
 
@@ -55,7 +56,7 @@ void CinematicTrigger::Start() {
 }
 
 void CinematicTrigger::OnTriggerEnter(eng::Collider& other) {
-  if (!removed_ && other.object().CompareTag("Player")) TriggerCinematic();
+  if (!removed_ && other.object().CompareTag(tags::kPlayer)) TriggerCinematic();
 }
 
 void CinematicTrigger::TriggerCinematic() {

@@ -43,7 +43,7 @@ void CutsceneAnimationController::PlayAnimation() {
       player->SetPosition(eng::Vec3(0, 100, 0));
     }
   if (CinematicManager* cm = CinematicManager::instance.get())
-    cm->StartCinematic(Cinematic("", eng::Vec3(0.0f), eng::Vec3(0.0f), CameraController::CameraMode::Wait, kShotDuration,
+    cm->StartCinematic(Cinematic("", eng::Vec3(0.0f), eng::Vec3(0.0f), CameraMode::Wait, kShotDuration,
                                  "", 100, 0));
   if (eng::Animator* a = animator_.get()) a->setEnabled(true);
   _animateCamera = true;

@@ -5,6 +5,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "game/camera/camera_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
@@ -30,7 +31,7 @@ void TeleportManager::TeleportPlayerDelayed(float delay, TeleportParameters para
 }
 
 eng::Routine TeleportManager::Transition(TeleportParameters p, float delay) {
-  using Mode = CameraController::CameraMode;
+  using Mode = CameraMode;
   if (delay > std::numeric_limits<float>::denorm_min()) co_await eng::WaitSeconds(delay);
 
   _isTeleporting = true;

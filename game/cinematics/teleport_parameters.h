@@ -1,7 +1,7 @@
 #pragma once
 // One teleport request, built by the caller and read by the wipe only.
 #include "engine/math/math.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_mode.h"
 
 #include <functional>
 #include <utility>
@@ -11,12 +11,12 @@ class TeleportParameters {
   eng::Vec3 playerPosition{0.0f};
   eng::Vec3 cameraPosition{0.0f};
   std::function<void()> onTeleportAction;  // run while the screen is covered; may be empty
-  CameraController::CameraMode newCameraMode = CameraController::CameraMode::Free;
+  CameraMode newCameraMode = CameraMode::Free;
   bool dealDamageOnTeleport = false;  // the player loses a heart on arrival
   bool onlyPlayAnimation = false;     // only the wipe and the action: nothing is moved
 
   TeleportParameters(const eng::Vec3& playerPosition, const eng::Vec3& cameraPosition,
-                     std::function<void()> onTeleportAction, CameraController::CameraMode newCameraMode,
+                     std::function<void()> onTeleportAction, CameraMode newCameraMode,
                      bool dealDamageOnTeleport, bool onlyPlayAnimation)
       : playerPosition(playerPosition),
         cameraPosition(cameraPosition),

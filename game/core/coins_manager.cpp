@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +39,7 @@ int CountFound(const std::string& record) { return static_cast<int>(std::count(r
 std::string* CoinsManager::SlotRecord() const {
   SaveGame& slot = SaveManager::GetCurrentSave();
   const GameManager* gm = GameManager::instance.get();
-  if (gm ? gm->isHive : GameManager::currentLevel == "hive") return &slot.hiveCoins;
+  if (gm ? gm->isHive : GameManager::currentLevel == scenes::kHive) return &slot.hiveCoins;
   // Scenes without a level number have no entry of their own.
   const int level = GameManager::GetLevelSuffix();
   if (level <= 0) return nullptr;
@@ -67,7 +68,7 @@ void CoinsManager::Start() {
       for (eng::Renderer* r : object().child(i)->GetComponentsInChildren<eng::Renderer>(true))
         r->setSharedMaterial(ghostCoinMaterial);
     }
-  } else if (GameManager::currentLevel == "hub" && !SaveManager::GetCurrentSave().tutorial) {
+  } else if (GameManager::currentLevel == scenes::kHub && !SaveManager::GetCurrentSave().tutorial) {
     // Hub coins exist only during the first visit.
     RemoveAllCoins(0);
   }
@@ -106,7 +107,7 @@ void CoinsManager::SubTotalCoinCount(int n) {
 int CoinsManager::GetTotalCoinCount() { return SaveManager::GetCurrentSave().coins; }
 
 int CoinsManager::GetDisplayedCount() const {
-  const bool hub = GameManager::instance ? GameManager::instance->isHub : GameManager::currentLevel == "hub";
+  const bool hub = GameManager::instance ? GameManager::instance->isHub : GameManager::currentLevel == scenes::kHub;
   return _currentCoinCount + (hub ? GetTotalCoinCount() : 0);
 }
 

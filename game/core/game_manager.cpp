@@ -20,6 +20,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/music_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/settings_manager.h"
 #include "game/core/timer_manager.h"
 #include "game/core/twk_input.h"
@@ -143,9 +144,9 @@ void GameManager::Awake() {
   if (!AdsManager::instance && !adsManagerPrefab.empty()) rt.Instantiate(adsManagerPrefab);
 
   currentLevel = rt.sceneName();
-  isHub = currentLevel == "hub";
-  isArcade = currentLevel == "arcade";
-  isHive = currentLevel == "hive";
+  isHub = currentLevel == scenes::kHub;
+  isArcade = currentLevel == scenes::kArcade;
+  isHive = currentLevel == scenes::kHive;
 
   levelStartRealTime = static_cast<float>(eng::Time::realtimeSinceStartup());
   settingsManager = GetComponent<SettingsManager>();
@@ -164,7 +165,7 @@ void GameManager::Start() {
   if (MissionManager::IsMissionValid() && slot.missionLife <= 1 && !slot.hasFinishedMission)
     SetRestartInteractable(false);
 
-  if (PauseMenuManager* menu = pauseMenu.get(); menu && eng::World().sceneName() == "hub")
+  if (PauseMenuManager* menu = pauseMenu.get(); menu && eng::World().sceneName() == scenes::kHub)
     menu->ReplaceTitleScreenButton();
 
   eng::Physics::setGravity(eng::Vec3(0, -10, 0));
@@ -236,7 +237,7 @@ void GameManager::ToggleHideInputs(bool active) {
 void GameManager::ShowHealthAndPause(bool show) {
   eng::Object* ui = playerUI.get();
   if (!ui) return;
-  for (const char* name : {"Oxygen Anchor", "Health", "Pause Button"})
+  for (const char* name : {paths::kOxygenAnchor, paths::kHealthIcon, paths::kPauseButton})
     if (eng::Object* o = ui->Find(name)) o->SetActive(show);
 }
 
@@ -266,13 +267,13 @@ void GameManager::Pause() {
   const PlayerController* player = PlayerController::instance.get();
   eng::Object* controls = nullptr;
   if (player && player->inVehicle)
-    controls = Find(VehicleController::gyroControls ? "Canvas/Player UI/Vehicle Inputs Gyro" : "Canvas/Player UI/Vehicle Inputs");
+    controls = Find(VehicleController::gyroControls ? paths::kVehicleInputsGyro : paths::kVehicleInputs);
   else
     controls = inputs.get();
   if (controls) controls->SetActive(!pause);
 
   if (eng::Object* ui = playerUI.get())
-    if (eng::Object* tips = ui->Find("Vureze Tips")) tips->transform().setLocalScale(eng::Vec3(pause ? 0.0f : 1.0f));
+    if (eng::Object* tips = ui->Find(paths::kVurezeTips)) tips->transform().setLocalScale(eng::Vec3(pause ? 0.0f : 1.0f));
 
   if (CameraManager* cams = CameraManager::Instance())
     if (CameraController* cam = cams->playerCameraController.get()) cam->TogglePauseParticles(pause);
@@ -280,7 +281,7 @@ void GameManager::Pause() {
 
 void GameManager::EndReviveScreen() {
   reviveScreen = false;
-  SetActive("Canvas/Revive", false);
+  SetActive(paths::kRevive, false);
   eng::Time::setTimeScale(1);
   if (UINavManager* nav = GetNavManager()) nav->ShowCursor(false);
 }
@@ -293,7 +294,7 @@ void GameManager::OnPlayerDeath() {
   if (CinematicManager* cm = CinematicManager::instance.get()) {
     cm->EndCinematic();
     Cinematic wait;
-    wait.cameraMode = CameraController::CameraMode::Wait;
+    wait.cameraMode = CameraMode::Wait;
     wait.duration = 99999;
     wait.pitch = 100;
     cm->StartCinematic(wait, true);
@@ -306,19 +307,19 @@ void GameManager::OnPlayerDeath() {
     if (MissionController* mission = MissionController::instance.get()) mission->FailMission();
     return;
   }
-  SetActive("Canvas/Game Over", true);
-  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find("Canvas/Game Over/Hub"), 0.5f);
+  SetActive(paths::kGameOver, true);
+  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find(paths::kGameOverHub), 0.5f);
   if (Boss* boss = Boss::currentBoss.get()) boss->PauseBoss();
 }
 
 void GameManager::OnPlayerRevived() {
-  SetActive("Canvas/Game Over", false);
+  SetActive(paths::kGameOver, false);
   if (CinematicManager* cm = CinematicManager::instance.get()) cm->EndCinematic();
   if (CameraManager* cams = CameraManager::Instance()) cams->EnableDeathCam(false);
   reviveScreen = true;
   reviveScreenFrame_ = eng::Time::frameCount();
   eng::Time::setTimeScale(0);
-  SetActive("Canvas/Revive", true);
+  SetActive(paths::kRevive, true);
   if (MusicManager* music = MusicManager::Instance()) music->PlayDefault();
   if (Boss* boss = Boss::currentBoss.get()) boss->ResumeBoss();
 }
@@ -326,29 +327,29 @@ void GameManager::OnPlayerRevived() {
 void GameManager::ConfirmRewardedAd(const std::string& reward) {
   adReward = reward;
   eng::Time::setTimeScale(0);
-  SetActive("Canvas/Ad Screen", true);
-  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find("Canvas/Ad Screen/Watch"), true);
+  SetActive(paths::kAdScreen, true);
+  if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find(paths::kAdScreenWatch), true);
   SetHubAndArcadeActive(false);
 }
 
 void GameManager::CancelRewardedAd() {
   adReward.clear();
   eng::Time::setTimeScale(1);
-  SetActive("Canvas/Ad Screen", false);
+  SetActive(paths::kAdScreen, false);
   if (UINavManager* nav = GetNavManager()) nav->GoBackToPreviousSelection();
   SetHubAndArcadeActive(true);
 }
 
 void GameManager::LaunchRewardedAd() {
   eng::Time::setTimeScale(1);
-  SetActive("Canvas/Ad Screen", false);
+  SetActive(paths::kAdScreen, false);
   SetHubAndArcadeActive(true);
   if (!adReward.empty())
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewardedAd(adReward);
 }
 
 void GameManager::ShowBossName(const std::string& key, float delay) {
-  if (eng::Object* name = Find("Canvas/Boss Text/Name"))
+  if (eng::Object* name = Find(paths::kBossTextName))
     if (auto* label = name->GetComponent<eng::Text>()) label->SetText(LanguageManager::GetText(key));
   TWKUtils::TryStopRoutine(this, bossRoutine_);
   bossRoutine_ = StartRoutine(BossNameRoutine(delay));
@@ -356,9 +357,9 @@ void GameManager::ShowBossName(const std::string& key, float delay) {
 
 eng::Routine GameManager::BossNameRoutine(float delay) {
   co_await eng::WaitSeconds(delay);
-  SetActive("Canvas/Boss Text", true);
+  SetActive(paths::kBossText, true);
   co_await eng::WaitSeconds(3.5);
-  SetActive("Canvas/Boss Text", false);
+  SetActive(paths::kBossText, false);
 }
 
 void GameManager::ShowWaterFilter(bool show) {
@@ -388,12 +389,12 @@ void GameManager::GoToHub() {
   else if (isHub) target = "";
   else target = std::to_string(GetLevelSuffix());
   HubManager::respawnPoint = target;
-  LevelLoader::LoadLevel("hub");
+  LevelLoader::LoadLevel(scenes::kHub);
 }
 
 void GameManager::GoToTitleScreen() {
   eng::Time::setTimeScale(1);
-  LevelLoader::LoadLevel("save_select");
+  LevelLoader::LoadLevel(scenes::kSaveSelect);
 }
 
 void GameManager::RestartLevel() {
@@ -433,7 +434,7 @@ void GameManager::ResetEnemiesPos() {
 }
 
 void GameManager::DebugLine(const std::string& text) {
-  if (eng::Object* debug = Find("Canvas/Debug"))
+  if (eng::Object* debug = Find(paths::kDebug))
     if (auto* label = debug->GetComponent<eng::Text>()) label->SetText(label->text + "\n" + text);
 }
 
@@ -459,7 +460,7 @@ void GameManager::MoveToMix(const eng::AudioMixerSnapshot& snapshot, float secon
 void GameManager::SetRestartInteractable(bool interactable) {
   PauseMenuManager* menu = pauseMenu.get();
   eng::Object* main = menu ? menu->mainScreen.get() : nullptr;
-  if (eng::Object* restart = main ? main->Find("Main Buttons/Restart") : nullptr)
+  if (eng::Object* restart = main ? main->Find(paths::kRestartButton) : nullptr)
     if (auto* button = restart->GetComponent<eng::Button>()) button->SetInteractable(interactable);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_utils.h"
 #include "game/player/player_controller.h"
 #include "game/progression/hub_manager.h"
@@ -36,12 +37,12 @@ TWK_COMPONENT(HealthManager) {
 
 void HealthManager::Start() {
   if (GameManager* gm = GameManager::instance.get()) {
-    if (eng::Transform* h = gm->transform().Find("Canvas/Player UI/Health")) {
+    if (eng::Transform* h = gm->transform().Find(paths::kHealth)) {
       eng::Object& o = h->object();
       if (!healthIndicatorImage) healthIndicatorImage = o.GetComponent<eng::UIImage>();
       if (!healthIndicatorAnimation) healthIndicatorAnimation = o.GetComponent<eng::ClipPlayer>();
       if (!healthNumberDisplay)
-        if (eng::Transform* n = h->Find("Number")) healthNumberDisplay = n->object().GetComponent<eng::Text>();
+        if (eng::Transform* n = h->Find(paths::kHealthNumber)) healthNumberDisplay = n->object().GetComponent<eng::Text>();
     }
   }
   if (SaveManager::GetCurrentSave().tutorial) {

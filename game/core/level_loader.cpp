@@ -10,6 +10,7 @@
 #include "game/core/coins_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/language_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_utils.h"
 #include "game/ui/ui_nav_manager.h"
 
@@ -48,7 +49,7 @@ void LevelLoader::SetUp() {
   instance = this;
   eng::World().DontDestroyOnLoad(object().root());
   anim = GetComponent<eng::Animator>();
-  if (eng::Transform* tip = transform().Find("Tip")) textDisplay = &tip->object();
+  if (eng::Transform* tip = transform().Find(paths::kLoaderTip)) textDisplay = &tip->object();
 }
 
 void LevelLoader::OnSceneLoaded() {

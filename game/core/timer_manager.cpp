@@ -8,6 +8,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 #include "game/progression/credits_manager.h"
 #include "game/progression/mission_manager.h"
@@ -133,7 +134,7 @@ void TimerManager::UpdateTimerDisplay() {
 }
 
 void TimerManager::EndSpeedrunTimer() {
-  if (!SaveManager::speedrunSave || GameManager::currentLevel != "hive") return;
+  if (!SaveManager::speedrunSave || GameManager::currentLevel != scenes::kHive) return;
   speedrunFinished = true;
   SetPanelActive(speedrunTimerDisplay.get(), false);
   CreditsManager::displaySpeedrunTime = true;

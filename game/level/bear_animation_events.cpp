@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/player/player_sound_controller.h"
 
@@ -27,7 +28,7 @@ void BearAnimationEvents::PlayFootstep(float xOffset) {
   if (!eng::Physics::Raycast(model.position() + rot * eng::Vec3(xOffset, 0.1f, 0.0f), -eng::kVec3Up, hit, 0.2f,
                              groundLayers, eng::QueryTriggers::Ignore))
     return;
-  const bool ice = hit.collider && hit.collider->object().CompareTag("Ice");
+  const bool ice = hit.collider && hit.collider->object().CompareTag(tags::kIce);
   lastFootstepPos = hit.point;
   if (PlayerSoundController* s = playerSoundController.get()) s->PlayFootstepSound(ice);
   if (ice || footstepPrefab.empty()) return;
@@ -43,7 +44,7 @@ eng::Object* BearAnimationEvents::UnscaledFrame(eng::Object& ground) {
   const eng::Vec3 s = ground.transform().lossyScale();
   if (std::abs(s.x) < 1e-4f || std::abs(s.y) < 1e-4f || std::abs(s.z) < 1e-4f) return nullptr;
   if (s == eng::Vec3(1.0f)) return &ground;
-  if (eng::Transform* f = ground.transform().Find("Footprints")) return &f->object();
+  if (eng::Transform* f = ground.transform().Find(paths::kFootprints)) return &f->object();
   eng::Object* frame = eng::World().CreateObject("Footprints", &ground);
   frame->transform().setLocalScale(eng::Vec3(1.0f) / s);
   return frame;

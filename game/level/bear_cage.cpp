@@ -15,6 +15,7 @@
 #include "game/core/language_manager.h"
 #include "game/core/music_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/timer_manager.h"
 #include "game/cosmetics/bear_cosmetics.h"
 #include "game/level/bear_gate.h"
@@ -64,7 +65,7 @@ float BearCage::RunTime() {
 }
 
 void BearCage::Start() {
-  eng::Transform* cage = transform().Find("cage");
+  eng::Transform* cage = transform().Find(paths::kCageModel);
   _cageModel = cage ? &cage->object() : nullptr;
   if (!InTable(bearID)) {
     eng::log::Warn("Cage {} names bear {}, outside the bear table", object().path(), bearID);
@@ -74,7 +75,7 @@ void BearCage::Start() {
   if (cage && transparentCage && bearID < save.savedBears.size() && save.savedBears[bearID])
     for (int i = 0; i < 2 && i < cage->childCount(); ++i)
       if (auto* r = cage->GetChild(i)->object().GetComponent<eng::Renderer>()) r->setMaterial(transparentCage);
-  if (eng::Transform* bear = transform().Find("bear"))
+  if (eng::Transform* bear = transform().Find(paths::kCagedBear))
     if (auto* cosmetics = bear->object().GetComponentInChildren<BearCosmetics>(true)) {
       const NPCBearData& row = HubManager::bearsData[bearID];
       cosmetics->DisplayCosmetic(row.headItem, Cosmetic::CosmeticType::Hat);
@@ -84,7 +85,7 @@ void BearCage::Start() {
 }
 
 void BearCage::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("PlayerAttack") || !AreOpenConditionsMet()) return;
+  if (!other.object().CompareTag(tags::kPlayerAttack) || !AreOpenConditionsMet()) return;
   if (const CinematicManager* cm = CinematicManager::instance.get(); cm && cm->isRunning) return;
   OpenCage();
 }
@@ -114,7 +115,7 @@ void BearCage::OpenCage() {
       clip->setEnabled(true);
       clip->Play();
     }
-  if (eng::Transform* bear = transform().Find("bear"))
+  if (eng::Transform* bear = transform().Find(paths::kCagedBear))
     if (auto* anim = bear->object().GetComponentInChildren<eng::Animator>()) anim->SetTrigger("free");
 
   SetupCageUI();
@@ -124,7 +125,7 @@ void BearCage::OpenCage() {
     Cinematic shot;
     shot.position = transform().position() + rot * eng::Vec3(0, 3, 6);
     shot.rotation = eng::EulerAngles(rot * eng::Euler(20, 180, 0));
-    shot.cameraMode = CameraController::CameraMode::Wait;
+    shot.cameraMode = CameraMode::Wait;
     shot.duration = 99999;
     shot.pitch = 100;
     shot.fieldOfViewOffset = 0;

@@ -9,13 +9,14 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
+#include "game/core/scene_names.h"
 
 #include <cstdint>
 #include <string>
 
 class BearCage : public eng::Component {
  public:
-  static inline const char* const kPanelPath = "GameManager/Canvas/End Game";
+  static inline const char* const kPanelPath = paths::kEndGamePanel;
   // A coin cage opens with this many coins short of the scene's total.
   static constexpr int kCoinAllowance = 25;
 

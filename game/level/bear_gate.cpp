@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/progression/mission_manager.h"
 
 #include <string>
@@ -73,7 +74,7 @@ eng::Vec3 BearGate::GetDoorPos() const {
 }
 
 void BearGate::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player") || _isOpening || !IsOpenConditionMet()) return;
+  if (!other.object().CompareTag(tags::kPlayer) || _isOpening || !IsOpenConditionMet()) return;
   StartRoutine(OpenGate());
   SetOpenInSaveFile();
 }

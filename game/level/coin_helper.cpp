@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "game/core/coins_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 
 TWK_COMPONENT(CoinHelper) {
@@ -19,7 +20,7 @@ void CoinHelper::Start() {
   object().SetActive(boosterActive);
   // The scene's holder is a root object; the heads-up display's coin counter shares its name.
   eng::Object* holder = eng::World().FindPath("/Coins", true);
-  coinsHolder = holder ? holder : eng::World().Find("Coins");
+  coinsHolder = holder ? holder : eng::World().Find(paths::kCoins);
 }
 
 eng::Vec3 CoinHelper::CoinPos(int index) const {

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(Dummy) {
   t.state("nextHit", &Dummy::nextHit);
@@ -19,7 +20,7 @@ void Tint(eng::Component& c, const eng::Color& color) {
 }  // namespace
 
 void Dummy::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("PlayerAttack") || eng::Time::time() <= nextHit) return;
+  if (!other.object().CompareTag(tags::kPlayerAttack) || eng::Time::time() <= nextHit) return;
   nextHit = eng::Time::time() + kHitCooldown;
   Tint(*this, eng::Color(1, 0, 0, 1));
   if (auto* b = GetComponent<eng::Rigidbody>())

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "game/core/scene_names.h"
 #include "game/level/key_helper.h"
 #include "game/player/player_controller.h"
 
@@ -21,6 +22,6 @@ eng::Vec3 Key::GetCollectAnimationTargetPosition() {
 
 void Key::OnCollected() {
   if (PlayerController* player = PlayerController::instance.get()) player->CollectKey(keyID);
-  if (eng::Object* helper = eng::World().Find("Key Helper"))
+  if (eng::Object* helper = eng::World().Find(paths::kKeyHelper))
     if (KeyHelper* k = helper->GetComponent<KeyHelper>()) k->SetCage(keyID);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "game/core/scene_names.h"
 #include "game/level/bear_cage.h"
 #include "game/level/bear_gate.h"
 #include "game/player/player_controller.h"
@@ -26,7 +27,7 @@ bool IsZero(const eng::Vec3& v) { return glm::dot(v, v) < 1e-10f; }
 void KeyHelper::SetCage(int keyID) {
   // A previous key's cage must not linger when this key has none.
   cagePos = eng::Vec3(0.0f);
-  if (eng::Object* cages = eng::World().Find("Cages")) {
+  if (eng::Object* cages = eng::World().Find(paths::kCages)) {
     const int n = std::min(kCageCount, cages->childCount());
     for (int i = 0; i < n; ++i) {
       eng::Object* child = cages->child(i);

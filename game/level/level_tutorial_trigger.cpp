@@ -8,6 +8,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_trigger.h"
 #include "game/core/fast_math.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 #include "game/progression/mission_cinematic.h"
 #include "game/progression/mission_controller.h"
@@ -33,7 +34,7 @@ void LevelTutorialTrigger::Start() {
 }
 
 void LevelTutorialTrigger::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   ShowLevelTutorial();
   EnableTrigger(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(MeltingIce) {
   t.field("iceTransform", &MeltingIce::iceTransform);
@@ -12,7 +13,7 @@ TWK_COMPONENT(MeltingIce) {
 }
 
 void MeltingIce::OnTriggerStay(eng::Collider& other) {
-  if (melted_ || !other.object().CompareTag("Hot")) return;
+  if (melted_ || !other.object().CompareTag(tags::kHot)) return;
   size -= 0.4f * eng::Time::deltaTime();
   if (eng::Object* ice = iceTransform.get()) ice->transform().setLocalScale(eng::Vec3(size));
   if (size >= 0.2f) return;

@@ -4,6 +4,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/cosmetics/cosmetics_manager.h"
 #include "game/player/player_controller.h"
 
@@ -32,11 +33,11 @@ void MirrorReflection::Start() {
 }
 
 void MirrorReflection::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = true;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = true;
 }
 
 void MirrorReflection::OnTriggerExit(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   playerIn = false;
   if (eng::Object* clone = cloneBear.get()) clone->transform().setPosition(startPos);
 }
@@ -67,7 +68,7 @@ void MirrorReflection::VampireSkin() {
   eng::Object* bones = cloneBearBones.get();
   if (!bones) return;
   for (int i = 0; i < bones->childCount(); ++i) Hide(bones->child(i));
-  if (eng::Transform* head = bones->transform().Find("head/cosmetic")) Hide(&head->object());
+  if (eng::Transform* head = bones->transform().Find(paths::kHeadCosmetic)) Hide(&head->object());
   if (CosmeticsManager::DoSlotUsePlayerMaterial(1))
-    if (eng::Transform* body = bones->transform().Find("body/cosmetic")) Hide(&body->object());
+    if (eng::Transform* body = bones->transform().Find(paths::kBodyCosmetic)) Hide(&body->object());
 }

@@ -3,6 +3,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
 #include "game/level/socket_snap.h"
 
 #include <algorithm>
@@ -37,14 +38,14 @@ void PushableObject::Update() {
 
 void PushableObject::OnTriggerEnter(eng::Collider& other) {
   eng::Rigidbody* b = body.get();
-  if (!b || !other.object().CompareTag("PlayerAttack")) return;
+  if (!b || !other.object().CompareTag(tags::kPlayerAttack)) return;
   const eng::Vec3 from = other.object().root()->transform().position();
   b->AddForce((transform().position() - from) * static_cast<float>(hitForce), eng::ForceMode::Acceleration);
 }
 
 void PushableObject::OnCollisionStay(const eng::Collision& c) {
   eng::Rigidbody* b = body.get();
-  if (!b || !c.collider || !c.collider->object().CompareTag("Player")) return;
+  if (!b || !c.collider || !c.collider->object().CompareTag(tags::kPlayer)) return;
   const eng::Vec3 from = c.collider->object().root()->transform().position();
   b->AddForce((transform().position() - from) * static_cast<float>(pushForce), eng::ForceMode::Acceleration);
 }

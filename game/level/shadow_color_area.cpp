@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(ShadowColorArea) {
   t.field("shadowColor", &ShadowColorArea::shadowColor);
@@ -13,9 +14,9 @@ TWK_COMPONENT(ShadowColorArea) {
 void ShadowColorArea::Start() { defaultColor = eng::RenderSettings::Get().subtractiveShadowColor; }
 
 void ShadowColorArea::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) eng::RenderSettings::Get().subtractiveShadowColor = shadowColor;
+  if (other.object().CompareTag(tags::kPlayer)) eng::RenderSettings::Get().subtractiveShadowColor = shadowColor;
 }
 
 void ShadowColorArea::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) eng::RenderSettings::Get().subtractiveShadowColor = defaultColor;
+  if (other.object().CompareTag(tags::kPlayer)) eng::RenderSettings::Get().subtractiveShadowColor = defaultColor;
 }

@@ -11,6 +11,7 @@
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ void Sticker::Update() {
 }
 
 void Sticker::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player") || isCollected) return;
+  if (!other.object().CompareTag(tags::kPlayer) || isCollected) return;
   isCollected = true;
   if (PlayerController* player = PlayerController::instance.get()) {
     player->EnablePhysics(false);
@@ -58,7 +59,7 @@ void Sticker::OnTriggerEnter(eng::Collider& other) {
     Cinematic shot;
     shot.position = transform().position() - 2.0f * transform().forward();
     shot.rotation = transform().eulerAngles();
-    shot.cameraMode = CameraController::CameraMode::Wait;
+    shot.cameraMode = CameraMode::Wait;
     shot.duration = animDuration;
     shot.pitch = 100;
     shot.fieldOfViewOffset = 0;
@@ -67,7 +68,7 @@ void Sticker::OnTriggerEnter(eng::Collider& other) {
   Invoke("UnfreezePlayer", animDuration);
   if (auto* anim = GetComponent<eng::ClipPlayer>()) anim->Play();
   if (GameManager* gm = GameManager::instance.get())
-    if (eng::Transform* banner = gm->transform().Find("Canvas/Sticker Found")) {
+    if (eng::Transform* banner = gm->transform().Find(paths::kStickerFound)) {
       banner->object().SetActive(true);
       if (auto* clip = banner->object().GetComponent<eng::ClipPlayer>()) {
         clip->Stop();
@@ -83,6 +84,6 @@ void Sticker::UnfreezePlayer() {
     player->transform().setLocalScale(eng::Vec3(1.0f));
   }
   if (GameManager* gm = GameManager::instance.get())
-    if (eng::Transform* banner = gm->transform().Find("Canvas/Sticker Found")) banner->object().SetActive(false);
+    if (eng::Transform* banner = gm->transform().Find(paths::kStickerFound)) banner->object().SetActive(false);
   eng::Destroy(&object());
 }

@@ -5,9 +5,11 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "game/camera/camera_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/teleport_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_utils.h"
 #include "game/player/player_controller.h"
 #include "game/player/vehicle_controller.h"
@@ -48,11 +50,11 @@ bool Teleporting() {
 
 void TeleportTrigger::OnTriggerEnter(eng::Collider& other) {
   if (HealthManager::IsPlayerDead()) return;
-  if (other.object().CompareTag("Player")) {
+  if (other.object().CompareTag(tags::kPlayer)) {
     TeleportPlayer();
     return;
   }
-  if (!other.object().CompareTag("Vehicle")) return;
+  if (!other.object().CompareTag(tags::kVehicle)) return;
   PlayerController* player = PlayerController::instance.get();
   if (!player || !player->inVehicle) return;
   // Only the car the bear drives, and only when the teleport can happen: a refused teleport

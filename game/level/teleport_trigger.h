@@ -5,14 +5,14 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/math/math.h"
-#include "game/camera/camera_controller.h"
+#include "game/camera/camera_mode.h"
 
 class TeleportTrigger : public eng::Component {
  public:
   bool absolute = true;
   eng::Vec3 playerPos{0.0f};
   eng::Vec3 cameraPos{0.0f};
-  CameraController::CameraMode newCameraMode = CameraController::CameraMode::Free;
+  CameraMode newCameraMode = CameraMode::Free;
   bool disableOnMission = false;
   bool dealDamageOnTeleport = false;
   eng::Event onTeleportAction;

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(TriggerAction) {
   t.field("destroyMode", &TriggerAction::destroyMode);
@@ -24,9 +25,9 @@ void TriggerAction::TriggerExitAction() {
 }
 
 void TriggerAction::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) TriggerEnterAction();
+  if (other.object().CompareTag(tags::kPlayer)) TriggerEnterAction();
 }
 
 void TriggerAction::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) TriggerExitAction();
+  if (other.object().CompareTag(tags::kPlayer)) TriggerExitAction();
 }

@@ -9,6 +9,7 @@
 #include "engine/render/components.h"
 #include "engine/render/particles.h"
 #include "game/camera/camera_manager.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(UndergroundFX) {
   t.field("defaultDistance", &UndergroundFX::defaultDistance);
@@ -40,13 +41,13 @@ void UndergroundFX::OnDisable() {
 }
 
 void UndergroundFX::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   eng::log::Info("Enter trigger {}", object().name());
   ChangeLighting(true);
 }
 
 void UndergroundFX::OnTriggerExit(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   eng::log::Info("Exit trigger {}", object().name());
   ChangeLighting(false);
 }
@@ -64,7 +65,7 @@ void UndergroundFX::ChangeLighting(bool enter) {
   } else if (sun) {
     sun->setEnabled(!enter);
   }
-  if (eng::Object* snow = eng::World().Find("Snow"))
+  if (eng::Object* snow = eng::World().Find(paths::kSnow))
     if (auto* particles = snow->GetComponent<eng::ParticleSystem>()) {
       if (enter) particles->Stop();
       else particles->Play();

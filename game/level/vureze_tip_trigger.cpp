@@ -4,13 +4,14 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/progression/mission_manager.h"
 #include "game/ui/vureze_tips_ui.h"
 
 TWK_COMPONENT(VurezeTipTrigger) { t.field("text", &VurezeTipTrigger::text); }
 
 void VurezeTipTrigger::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player") || !activated || MissionManager::IsMissionValid()) return;
+  if (!other.object().CompareTag(tags::kPlayer) || !activated || MissionManager::IsMissionValid()) return;
   if (VurezeTipsUI* tips = VurezeTipsUI::Instance()) tips->ShowTip(text);
   eng::Destroy(&object());
 }

@@ -7,6 +7,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/enemies/enemy_base.h"
 #include "game/level/pads/climbable.h"
@@ -67,7 +68,7 @@ void PlayerController::UpdateAttackHolding() {
     if (attackHoldedTime < stompBoostThreshold && isHoldingAttackButton) {
       // Released right after a stomp landed: the boosted bounce.
       yVelocity = jumpForce * 1.35f;
-      if (eng::Transform* p = transform().Find("Stomp Boost Particles")) {
+      if (eng::Transform* p = transform().Find(paths::kStompBoostParticles)) {
         p->object().SetActive(true);
         if (auto* fx = p->object().GetComponent<eng::ParticleSystem>()) fx->Play();
       }
@@ -170,7 +171,7 @@ void PlayerController::KnockbackCheck() {
   bool counts = false;
   if (eng::Physics::SphereCast(pos, capsule->radius - 0.02f, along, hit, isDiving ? 0.6f : 0.1f, knockCheckLayers,
                                eng::QueryTriggers::Ignore))
-    counts = !hit.collider->object().CompareTag("NoKnockback") && CountsAsWall(fwd, hit.normal);
+    counts = !hit.collider->object().CompareTag(tags::kNoKnockback) && CountsAsWall(fwd, hit.normal);
   if (!counts && isDiving &&
       eng::Physics::Raycast(pos - eng::kVec3Up * 0.6f, along, hit, 0.8f, knockCheckLayers, eng::QueryTriggers::Ignore))
     counts = CountsAsWall(fwd, hit.normal);
@@ -308,7 +309,7 @@ bool PlayerController::CheckLedgeGrab() {
   const int ground = GetGroundLayers();
   eng::RaycastHit top;
   if (!eng::Physics::Raycast(p + f * 0.55f + up, -up, top, 0.8f, ground, eng::QueryTriggers::Ignore)) return false;
-  if (glm::dot(top.normal, up) <= 0.5f || top.collider->object().CompareTag("NoLedgeGrab")) return false;
+  if (glm::dot(top.normal, up) <= 0.5f || top.collider->object().CompareTag(tags::kNoLedgeGrab)) return false;
   const float y0 = top.point.y - 0.3f;
   if (eng::Physics::Raycast(Vec3(p.x, y0 + 0.5f, p.z), f, 0.6f, ground, eng::QueryTriggers::Ignore)) return false;
   const float h = capsule->height, r = capsule->radius;
@@ -452,13 +453,13 @@ eng::Routine PlayerController::JumpClimbCooldown() {
 void PlayerController::GrabObject(GrabbableObject* other) {
   if (other) {
     other->isGrabed = true;
-    other->object().setLayer(10);
+    other->object().setLayer(layers::kCarried);
     HideAttackTrigger();
     grabbedObject = other;
     return;
   }
   if (GrabbableObject* held = grabbedObject.get()) {
-    held->object().setLayer(13);
+    held->object().setLayer(layers::kGrabbable);
     held->isGrabed = false;
   }
   grabbedObject.reset();

@@ -1,4 +1,5 @@
 // Creation, the motor callbacks, ground and air movement, jumps, jump pads and bounces.
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 
 #include "engine/anim/animator.h"
@@ -137,11 +138,11 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   if (GameManager* gm = GameManager::instance.get(); gm && gm->playerUI) {
     eng::Transform& ui = gm->playerUI->transform();
-    eng::Transform* a = ui.Find("Oxygen Anchor");
+    eng::Transform* a = ui.Find(paths::kOxygenAnchor);
     if (a) oxygenIndicatorAnchor = a->object().GetComponent<eng::Animator>();
     // The meter may sit inside its anchor, so that it slides with it.
-    eng::Transform* d = ui.Find("Oxygen/Display");
-    if (!d && a) d = a->Find("Oxygen/Display");
+    eng::Transform* d = ui.Find(paths::kOxygenDisplay);
+    if (!d && a) d = a->Find(paths::kOxygenDisplay);
     if (d) {
       oxygenIndicator = d->object().GetComponent<eng::UIImage>();
       if (oxygenIndicator) oxygenIndicator->fillAmount = 1;
@@ -153,11 +154,11 @@ void PlayerController::Start() {
   const int character = eng::World().NameToLayer("Character");
   if (character >= 0) IgnoreLayer(character, false);
   waterBounds = eng::Bounds(Vec3(0.0f), Vec3(0.0f));
-  isInvulnerable = GameManager::currentLevel == "hub";
+  isInvulnerable = GameManager::currentLevel == scenes::kHub;
   damageTicks = 5;
   HideAttackTrigger();
   nextIdleAnim = static_cast<float>(eng::Random::Range(30, 100)) / 10.0f;
-  if (eng::Transform* s = transform().Find("Shadow")) {
+  if (eng::Transform* s = transform().Find(paths::kPlayerShadow)) {
     shadow = &s->object();
     s->object().SetParent(nullptr);
   }
@@ -324,8 +325,8 @@ bool PlayerController::IsColliderValidForCollisions(eng::Collider& c) {
 
 void PlayerController::OnGroundHit(eng::Collider& c, const Vec3& normal, const Vec3&, eng::HitStabilityReport&) {
   eng::Object& o = c.object();
-  isOnIce = o.CompareTag("Ice");
-  if (o.layer() == 9) movingPlatform = o.root()->GetComponent<eng::Rigidbody>();
+  isOnIce = o.CompareTag(tags::kIce);
+  if (o.layer() == layers::kMovingPlatform) movingPlatform = o.root()->GetComponent<eng::Rigidbody>();
   else movingPlatform.reset();
   if ((isDiving || isOnIce) && playerState == PlayerState::Normal && normal.y < 0.995f) {
     const float angle = std::min(eng::Angle(normal, eng::kVec3Up), 25.0f);

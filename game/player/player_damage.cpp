@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/keys_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/core/twk_utils.h"
 #include "game/enemies/enemy_base.h"
@@ -48,10 +49,10 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
   insideTriggers_.emplace_back(&other);
   if (inVehicle || inPlane) return;
   eng::Object& o = other.object();
-  if (o.CompareTag("Coin")) CollectCoin(&o);
-  if (o.CompareTag("Heart")) {
+  if (o.CompareTag(tags::kCoin)) CollectCoin(&o);
+  if (o.CompareTag(tags::kHeart)) {
     CollectHeart(&o);
-  } else if (o.CompareTag("Enemy") && isAttacking) {
+  } else if (o.CompareTag(tags::kEnemy) && isAttacking) {
     if (EnemyBase* e = o.GetComponent<EnemyBase>()) e->HitByPlayer(false);
     ZoomKick(-5);
   } else if (o.name() == "Death Trigger" && yVelocity < -0.1f) {
@@ -60,9 +61,9 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
       if (EnemyBase* e = parent->GetComponent<EnemyBase>()) e->HitByPlayer(true);
     jumpedOnEnemy = true;
     ZoomKick(-5);
-  } else if (o.CompareTag("Lever")) {
+  } else if (o.CompareTag(tags::kLever)) {
     if (Lever* l = o.GetComponent<Lever>()) l->Trigger();
-  } else if (o.CompareTag("Key")) {
+  } else if (o.CompareTag(tags::kKey)) {
     Collect(&o);
   }
   if (!grabbedObject)
@@ -71,9 +72,9 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::OnTriggerStay(eng::Collider& other) {
   eng::Object& o = other.object();
-  if (o.CompareTag("Damage") || (o.name() == "Attack Trigger" && !isAttacking && !isStomping))
+  if (o.CompareTag(tags::kDamage) || (o.name() == "Attack Trigger" && !isAttacking && !isStomping))
     DamagePlayer(&o, false, false);
-  if (o.CompareTag("Honey")) honeyTime = Now();
+  if (o.CompareTag(tags::kHoney)) honeyTime = Now();
 }
 
 void PlayerController::OnTriggerExit(eng::Collider& other) {
@@ -110,7 +111,7 @@ void PlayerController::DamagePlayer(eng::Object* damageOrigin, bool ignoreKnock,
 }
 
 void PlayerController::SetInvulnerable(bool newState) {
-  isInvulnerable = newState || GameManager::currentLevel == "hub";
+  isInvulnerable = newState || GameManager::currentLevel == scenes::kHub;
 }
 
 bool PlayerController::RepelEnemies() const { return Now() - lastDamageTime < 0.5f; }
@@ -175,7 +176,7 @@ eng::Routine PlayerController::DamageCoolDown(bool redAnim) {
 void PlayerController::EndDamage() {
   isDamageTickingAnimation = false;
   damageTicks = 5;
-  isInvulnerable = GameManager::currentLevel == "hub";
+  isInvulnerable = GameManager::currentLevel == scenes::kHub;
   SetCharacterCollisions(true);
 }
 
@@ -192,7 +193,7 @@ void PlayerController::Death() {
   StopAllRoutines();
   // The stopped routines may have left the bear untagged, its capsule off, the enemies passing
   // through it or its material red; a revive must find it whole.
-  object().setTag("Player");
+  object().setTag(tags::kPlayer);
   if (eng::CapsuleCollider* c = capsule.get()) c->setEnabled(!inVehicle && !inPlane);
   SetCharacterCollisions(true);
   isKnocked = false;
@@ -210,7 +211,7 @@ void PlayerController::Death() {
 }
 
 void PlayerController::RevivePlayer() {
-  if (eng::World().Find("Hub UI")) return;
+  if (eng::World().Find(paths::kHubUI)) return;
   SetWaterObject(deathWaterObject.get());
   SetPosition(deathPos);
   if (IsInWater() && deathPos.y < waterLevel) {
@@ -246,6 +247,6 @@ void PlayerController::EndLevel() {
 
 void PlayerController::ResumeLevel() {
   isInvulnerable = false;
-  if (eng::Object* k = eng::World().Find("Key Helper"))
+  if (eng::Object* k = eng::World().Find(paths::kKeyHelper))
     if (KeyHelper* h = k->GetComponent<KeyHelper>()) h->RemoveCage();
 }

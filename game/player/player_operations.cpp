@@ -6,6 +6,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/keys_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/cosmetics/bear_cosmetics.h"
 #include "game/player/player_anim_controller.h"
@@ -21,10 +22,6 @@ using eng::Vec2;
 using eng::Vec3;
 
 using player_internal::FreeCamera;
-
-namespace {
-constexpr int kPlayerLayer = 14;
-}  // namespace
 
 void PlayerController::LeaveTriggers() {
   eng::Collider* self = capsule.get();
@@ -116,9 +113,9 @@ void PlayerController::EnablePhysics(bool enable) {
 
 eng::Routine PlayerController::DisableTag() {
   // Zones that know the player by its tag see it leave and come back.
-  object().setTag("Untagged");
+  object().setTag(tags::kUntagged);
   co_await eng::NextFixedStep();
-  object().setTag("Player");
+  object().setTag(tags::kPlayer);
 }
 
 void PlayerController::FreezePlayer(bool freeze) {
@@ -132,7 +129,7 @@ void PlayerController::FreezePlayer(bool freeze) {
 
 void PlayerController::IgnoreLayer(int layerID, bool ignore) {
   if (layerID < 0 || layerID > 31) return;
-  eng::Physics::IgnoreLayerCollision(kPlayerLayer, layerID, ignore);
+  eng::Physics::IgnoreLayerCollision(layers::kPlayer, layerID, ignore);
   if (eng::CharacterMotor* m = motor.get()) {
     if (ignore) m->collidableLayers &= ~(1 << layerID);
     else m->collidableLayers |= 1 << layerID;
@@ -157,7 +154,7 @@ void PlayerController::EnableShadow(bool active) {
 }
 
 void PlayerController::SetLightProbeAnchorPosition(float pos) {
-  if (eng::Transform* a = transform().Find("Light Probe Anchor")) a->setLocalPosition(Vec3(0, pos, 0));
+  if (eng::Transform* a = transform().Find(paths::kLightProbeAnchor)) a->setLocalPosition(Vec3(0, pos, 0));
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -190,8 +187,8 @@ void PlayerController::SetVehicle(eng::Object* vehicle) {
 
   if (GameManager* gm = GameManager::instance.get()) {
     if (eng::Object* touch = gm->inputs.get()) touch->SetActive(!inVehicle);
-    eng::Transform* gyro = gm->transform().Find("Canvas/Player UI/Vehicle Inputs Gyro");
-    eng::Transform* stick = gm->transform().Find("Canvas/Player UI/Vehicle Inputs");
+    eng::Transform* gyro = gm->transform().Find(paths::kVehicleInputsGyro);
+    eng::Transform* stick = gm->transform().Find(paths::kVehicleInputs);
     // Both are hidden on leaving, so that a steering setting changed during the ride leaves none up.
     if (gyro) gyro->object().SetActive(inVehicle && VehicleController::gyroControls);
     if (stick) stick->object().SetActive(inVehicle && !VehicleController::gyroControls);

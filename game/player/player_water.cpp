@@ -7,6 +7,7 @@
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/level/water/water_controller.h"
 #include "game/player/player_anim_controller.h"
@@ -87,7 +88,7 @@ void PlayerController::SetWaterObject(eng::Object* water) {
   CancelDiving();
   canAttack = !IsInWater();
   doubleJumped = IsInWater();
-  if (GameManager::currentLevel != "hub")
+  if (GameManager::currentLevel != scenes::kHub)
     if (eng::Animator* meter = oxygenIndicatorAnchor.get(); meter && meter->HasParameter("active"))
       meter->SetBool("active", IsInWater());
   lastWaterObject = water;

@@ -9,6 +9,7 @@
 #include "game/core/health_manager.h"
 #include "game/core/level_loader.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(MainMenuController) {
   t.field("_navManager", &MainMenuController::_navManager);
@@ -46,7 +47,7 @@ void MainMenuController::StartGame() {
   SaveManager::speedrunSave = false;
   HealthManager::doubleLife = true;
   eng::Time::setTimeScale(1);
-  LevelLoader::LoadLevel("hub");
+  LevelLoader::LoadLevel(scenes::kHub);
 }
 
 void MainMenuController::Create2DSound(const eng::AudioClipPtr&, float, float, float) {}

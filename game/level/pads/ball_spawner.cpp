@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(BallSpawner) {
   t.field("ballPrefab", &BallSpawner::ballPrefab);
@@ -18,7 +19,7 @@ TWK_COMPONENT(BallSpawner) {
 void BallSpawner::OnTriggerStay(eng::Collider& other) {
   const double now = eng::Time::time();
   eng::Object* holder = ballHolder.get();
-  if (!holder || !other.object().CompareTag("Player") || now < nextBallSpawnTime) return;
+  if (!holder || !other.object().CompareTag(tags::kPlayer) || now < nextBallSpawnTime) return;
   // Balls already on their way out still count until the end of the frame.
   int live = 0;
   eng::Object* oldest = nullptr;

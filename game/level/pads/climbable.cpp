@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/level/level_player.h"
 #include "game/player/player_controller.h"
 
@@ -24,7 +25,7 @@ void Climbable::OnTriggerStay(eng::Collider& other) {
 }
 
 void Climbable::OnTriggerExit(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   playerIn = false;
   if (PlayerController* p = PlayerOfCollider(other)) {
     const bool onTop = GetTopHeight() < other.transform().position().y;

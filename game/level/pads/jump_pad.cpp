@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
 #include "game/level/level_player.h"
 #include "game/level/props/ball_physics.h"
 #include "game/player/player_controller.h"
@@ -19,13 +20,13 @@ void JumpPad::OnTriggerEnter(eng::Collider& other) {
   const double now = eng::Time::time();
   if (now < nextJump) return;
   const eng::Vec3 launch = transform().up() * static_cast<float>(jumpForce);
-  if (other.object().CompareTag("Player")) {
+  if (other.object().CompareTag(tags::kPlayer)) {
     PlayerController* player = PlayerOfCollider(other);
     if (!player) return;
     player->JumpPad(launch);
     PlaySound();
     nextJump = now + 0.2;
-  } else if (other.object().CompareTag("Vehicle")) {
+  } else if (other.object().CompareTag(tags::kVehicle)) {
     eng::Rigidbody* body = other.object().root()->GetComponent<eng::Rigidbody>();
     if (!body) return;
     body->AddForce(launch, eng::ForceMode::VelocityChange);

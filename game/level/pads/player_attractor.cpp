@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
+#include "game/core/scene_names.h"
 #include "game/level/level_player.h"
 #include "game/player/player_controller.h"
 
@@ -22,7 +23,7 @@ void PlayerAttractor::OnTriggerEnter(eng::Collider& other) {
 }
 
 void PlayerAttractor::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = false;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = false;
 }
 
 void PlayerAttractor::FixedUpdate() {

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(LiftPlatform) {
   t.state("mover", &LiftPlatform::mover);
@@ -16,11 +17,11 @@ TWK_COMPONENT(LiftPlatform) {
 void LiftPlatform::Start() { mover = Attach(*this, *this); }
 
 void LiftPlatform::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = true;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = true;
 }
 
 void LiftPlatform::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = false;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = false;
 }
 
 void LiftPlatform::UpdateMovement(eng::Vec3& goalPosition, eng::Quat&, float deltaTime) {

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/core/fast_math.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(SplinePlatform) {
   t.state("mover", &SplinePlatform::mover);
@@ -19,7 +20,7 @@ TWK_COMPONENT(SplinePlatform) {
 }
 
 void SplinePlatform::Start() {
-  if (eng::Object* o = eng::World().Find("Floating Platforms Path")) path = o->GetComponent<BezierPath>();
+  if (eng::Object* o = eng::World().Find(paths::kFloatingPlatformsPath)) path = o->GetComponent<BezierPath>();
   limit = BezierPath::Of(path).Length();
   mover = Attach(*this, *this);
   started_ = true;

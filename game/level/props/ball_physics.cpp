@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
 #include "game/level/water/water_controller.h"
 #include "game/player/player_controller.h"
 
@@ -42,10 +43,10 @@ void BallPhysics::OnDestroy() { EnablePlayerCollision(); }
 void BallPhysics::OnTriggerEnter(eng::Collider& other) {
   eng::Rigidbody* b = body.get();
   if (!b) return;
-  if (other.object().CompareTag("PlayerAttack")) {
+  if (other.object().CompareTag(tags::kPlayerAttack)) {
     const eng::Vec3 from = other.object().root()->transform().position();
     b->AddForce((transform().position() - from) * static_cast<float>(force), eng::ForceMode::Acceleration);
-  } else if (other.object().CompareTag("Swim")) {
+  } else if (other.object().CompareTag(tags::kSwim)) {
     eng::Vec3 v = b->velocity();
     v.y *= 0.4f;
     b->setVelocity(v);
@@ -54,7 +55,7 @@ void BallPhysics::OnTriggerEnter(eng::Collider& other) {
 
 void BallPhysics::OnTriggerStay(eng::Collider& other) {
   eng::Rigidbody* b = body.get();
-  if (!b || !other.object().CompareTag("Swim")) return;
+  if (!b || !other.object().CompareTag(tags::kSwim)) return;
   if (other.bounds().Max().y <= transform().position().y) return;
   eng::Vec2 current(0.0f);
   if (const WaterController* water = other.object().GetComponent<WaterController>()) current = water->swimMovement;

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(RopeSimulation) {
   t.field("iteration", &RopeSimulation::iteration);
@@ -111,7 +112,7 @@ void Rope::OnWillRenderObject() {
 }
 
 void Rope::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("PlayerAttack")) return;
+  if (!other.object().CompareTag(tags::kPlayerAttack)) return;
   auto* body = GetComponent<eng::Rigidbody>();
   if (!body) return;
   const eng::Vec3 attacker = other.object().root()->transform().position();

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/level/level_player.h"
 #include "game/player/player_controller.h"
 
@@ -29,7 +30,7 @@ bool WaterController::Holds(const eng::Vec3& position) const {
 }
 
 void WaterController::OnTriggerStay(eng::Collider& other) {
-  if (playerIn || !other.object().CompareTag("Player")) return;
+  if (playerIn || !other.object().CompareTag(tags::kPlayer)) return;
   const eng::Vec3 pos = other.transform().position();
   // The capsule may reach into the trigger while the bear itself is still beside the box: taking
   // it then would let it go again the next step.
@@ -51,7 +52,7 @@ void WaterController::FixedUpdate() {
 }
 
 void WaterController::OnTriggerExit(eng::Collider& other) {
-  if (playerIn && other.object().CompareTag("Player")) ExitWater();
+  if (playerIn && other.object().CompareTag(tags::kPlayer)) ExitWater();
 }
 
 void WaterController::OnDestroy() {
@@ -84,5 +85,5 @@ WaterController* WaterController::NextHolder(const PlayerController& p) const {
 }
 
 void WaterController::ShowParticles(bool show) {
-  if (eng::Transform* t = transform().Find("Particles")) t->object().SetActive(show);
+  if (eng::Transform* t = transform().Find(paths::kWaterParticles)) t->object().SetActive(show);
 }

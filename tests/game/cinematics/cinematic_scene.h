@@ -56,7 +56,7 @@ class CinematicSceneTest : public GameSceneTest {
   bool HudShown() const { return Active("GameManager/Canvas/Player UI"); }
 
   static Cinematic Shot(const std::string& text, float duration = 0,
-                        CameraController::CameraMode mode = CameraController::CameraMode::Free) {
+                        CameraMode mode = CameraMode::Free) {
     return Cinematic(text, eng::Vec3(0.0f), eng::Vec3(0.0f), mode, duration, "char_vureze", 100, 0);
   }
 };

@@ -17,7 +17,7 @@
 #include <vector>
 
 using twk::test::CinematicSceneTest;
-using Mode = CameraController::CameraMode;
+using Mode = CameraMode;
 
 class CinematicTest : public CinematicSceneTest {
  protected:

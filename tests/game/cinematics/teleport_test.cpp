@@ -83,7 +83,7 @@ TEST_F(TeleportTest, DelayedRequestWaitsAndAMoveRequestRunsToo) {
   TeleportManager& tm = Wipe();
   int actions = 0;
   tm.TeleportPlayerDelayed(0.5f, TeleportParameters(eng::Vec3(1, 2, 3), eng::Vec3(4, 5, 6), [&] { ++actions; },
-                                                    CameraController::CameraMode::Fixed, true, false));
+                                                    CameraMode::Fixed, true, false));
   Seconds(0.4f);
   EXPECT_FALSE(tm.IsTeleporting());
   Seconds(0.2f);
@@ -134,7 +134,7 @@ TEST_F(TeleportTest, MoveRequestPlacesThePlayerAndAWipeAloneMovesNothing) {
   eng::Vec3 atAction(0.0f);
   tm.TeleportPlayer(TeleportParameters(target, target + eng::Vec3(0, 2, -6),
                                        [&] { atAction = player.transform().position(); },
-                                       CameraController::CameraMode::Free, false, false));
+                                       CameraMode::Free, false, false));
   Seconds(1.2f);
   EXPECT_NEAR(glm::distance(atAction, target), 0, 1e-4);  // moved before the action runs
   EXPECT_NEAR(glm::distance(player.transform().position(), target), 0, 1e-4);

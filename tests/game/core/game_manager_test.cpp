@@ -205,7 +205,7 @@ TEST_F(GameManagerTest, DeathStartsTheEndlessShotAndOpensTheGameOverScreen) {
   CinematicManager& cm = *CinematicManager::instance;
   EXPECT_TRUE(cm.isRunning);
   ASSERT_NE(cm.CurrentShot(), nullptr);
-  EXPECT_EQ(cm.CurrentShot()->cameraMode, CameraController::CameraMode::Wait);
+  EXPECT_EQ(cm.CurrentShot()->cameraMode, CameraMode::Wait);
   EXPECT_EQ(cm.CurrentShot()->duration, 99999.0f);
   EXPECT_EQ(cm.CurrentShot()->pitch, 100);
   EXPECT_TRUE(cm.CurrentShot()->text.empty());

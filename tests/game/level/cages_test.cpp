@@ -138,7 +138,7 @@ TEST_F(CageTest, OpeningEndsTheRunWithThePanelTheSaveAndTheReports) {
   const CinematicManager& cm = *CinematicManager::instance;
   ASSERT_TRUE(cm.isRunning);
   ASSERT_NE(cm.CurrentShot(), nullptr);
-  EXPECT_EQ(cm.CurrentShot()->cameraMode, CameraController::CameraMode::Wait);
+  EXPECT_EQ(cm.CurrentShot()->cameraMode, CameraMode::Wait);
   const eng::Vec3 p = cm.CurrentShot()->position;
   EXPECT_NEAR(p.x, 8, 1e-4);
   EXPECT_NEAR(p.y, 3, 1e-4);

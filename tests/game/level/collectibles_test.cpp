@@ -249,7 +249,7 @@ TEST_F(StickerTest, FindingItHidesTheBearForAFourSecondShotAndMarksTheSlot) {
   ASSERT_TRUE(cinema.isRunning);
   const Cinematic* shot = cinema.CurrentShot();
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->cameraMode, CameraController::CameraMode::Wait);
+  EXPECT_EQ(shot->cameraMode, CameraMode::Wait);
   EXPECT_FLOAT_EQ(shot->duration, Sticker::animDuration);
   EXPECT_LT(glm::distance(shot->position, at - 2.0f * forward), 1e-4f);
   EXPECT_TRUE(shot->text.empty());

@@ -1,0 +1,103 @@
+#pragma once
+// The layers, tags, scene names and fixed object paths that game code relies on, named once so a
+// rename in the data is one edit here and a reader sees what a number means. The scene data keeps
+// its own numbers and names (assets/project.json names the layers); these must match it.
+
+// Physics and render layers (0-31), as numbered in assets/project.json.
+namespace layers {
+inline constexpr int kIgnoreRaycast = 2;   // left out of the casts' default mask
+inline constexpr int kBouncy = 8;          // a bouncy pad while it throws
+inline constexpr int kMovingPlatform = 9;  // ground that carries the bear along
+inline constexpr int kCarried = 10;        // a prop while the bear holds it
+inline constexpr int kGrabbable = 13;      // a prop at rest that the bear can take; a resting pad
+inline constexpr int kPlayer = 14;         // the bear's own colliders
+}  // namespace layers
+
+// Object tags.
+namespace tags {
+inline constexpr const char* kUntagged = "Untagged";
+inline constexpr const char* kPlayer = "Player";
+inline constexpr const char* kPlayerAttack = "PlayerAttack";  // the bear's punch and stomp volumes
+inline constexpr const char* kStompDetector = "StompDetector";
+inline constexpr const char* kEnemy = "Enemy";
+inline constexpr const char* kDamage = "Damage";
+inline constexpr const char* kHot = "Hot";
+inline constexpr const char* kNoKnockback = "NoKnockback";
+inline constexpr const char* kNoLedgeGrab = "NoLedgeGrab";
+inline constexpr const char* kIce = "Ice";
+inline constexpr const char* kSwim = "Swim";
+inline constexpr const char* kVehicle = "Vehicle";
+inline constexpr const char* kCoin = "Coin";
+inline constexpr const char* kHeart = "Heart";
+inline constexpr const char* kHoney = "Honey";
+inline constexpr const char* kKey = "Key";
+inline constexpr const char* kLever = "Lever";
+}  // namespace tags
+
+// Scene names of the build list (assets/project.json).
+namespace scenes {
+inline constexpr const char* kSaveSelect = "save_select";
+inline constexpr const char* kHub = "hub";
+inline constexpr const char* kHive = "hive";
+inline constexpr const char* kArcade = "arcade";
+}  // namespace scenes
+
+// Fixed object names and paths. Paths below "Canvas" are relative to the GameManager object,
+// "Player UI" ones to the heads-up display root; the rest are named in their comment.
+namespace paths {
+// Scene roots, found by name.
+inline constexpr const char* kCages = "Cages";
+inline constexpr const char* kCoins = "Coins";
+inline constexpr const char* kKeyHelper = "Key Helper";
+inline constexpr const char* kParkour = "Parkour";
+inline constexpr const char* kSnow = "Snow";
+inline constexpr const char* kHubUI = "Hub UI";
+inline constexpr const char* kFloatingPlatformsPath = "Floating Platforms Path";
+
+// Below the GameManager object.
+inline constexpr const char* kEndGamePanel = "GameManager/Canvas/End Game";  // from the scene root
+inline constexpr const char* kRevive = "Canvas/Revive";
+inline constexpr const char* kGameOver = "Canvas/Game Over";
+inline constexpr const char* kGameOverHub = "Canvas/Game Over/Hub";
+inline constexpr const char* kAdScreen = "Canvas/Ad Screen";
+inline constexpr const char* kAdScreenWatch = "Canvas/Ad Screen/Watch";
+inline constexpr const char* kBossText = "Canvas/Boss Text";
+inline constexpr const char* kBossTextName = "Canvas/Boss Text/Name";
+inline constexpr const char* kDebug = "Canvas/Debug";
+inline constexpr const char* kStickerFound = "Canvas/Sticker Found";
+inline constexpr const char* kHealth = "Canvas/Player UI/Health";
+inline constexpr const char* kVehicleInputs = "Canvas/Player UI/Vehicle Inputs";
+inline constexpr const char* kVehicleInputsGyro = "Canvas/Player UI/Vehicle Inputs Gyro";
+
+// Below the heads-up display root ("Canvas/Player UI").
+inline constexpr const char* kOxygenAnchor = "Oxygen Anchor";
+inline constexpr const char* kOxygenDisplay = "Oxygen/Display";  // below the anchor, or the root
+inline constexpr const char* kHealthIcon = "Health";
+inline constexpr const char* kPauseButton = "Pause Button";
+inline constexpr const char* kVurezeTips = "Vureze Tips";
+
+// Below the pause menu's main screen.
+inline constexpr const char* kRestartButton = "Main Buttons/Restart";
+// Below the health display.
+inline constexpr const char* kHealthNumber = "Number";
+// Below the cinematic panel.
+inline constexpr const char* kCinematicText = "Content/Text";
+inline constexpr const char* kCharacterText = "Character/Text";
+// Below the loading screen.
+inline constexpr const char* kLoaderTip = "Tip";
+
+// Below the "Player" template.
+inline constexpr const char* kPlayerShadow = "Shadow";
+inline constexpr const char* kStompBoostParticles = "Stomp Boost Particles";
+inline constexpr const char* kLightProbeAnchor = "Light Probe Anchor";
+// Below the bear's bones.
+inline constexpr const char* kHeadCosmetic = "head/cosmetic";
+inline constexpr const char* kBodyCosmetic = "body/cosmetic";
+// Below a cage.
+inline constexpr const char* kCageModel = "cage";
+inline constexpr const char* kCagedBear = "bear";
+// Below a ground piece.
+inline constexpr const char* kFootprints = "Footprints";
+// Below a water volume.
+inline constexpr const char* kWaterParticles = "Particles";
+}  // namespace paths
