@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -59,7 +60,7 @@ bool Bindings::ParseBinding(const nlohmann::json& j, bool axis, Binding& out, st
         else if (k == "positive") out.positive = s;
         else out.whileHeld = s;
       } else if (k == "scale") {
-        if (!v.is_number()) { error = "\"scale\" must be a number"; return false; }
+        if (!v.is_number() || !std::isfinite(v.get<float>())) { error = "\"scale\" must be a finite number"; return false; }
         out.scale = v.get<float>();
       } else if (k == "invert") {
         if (!v.is_boolean()) { error = "\"invert\" must be true or false"; return false; }
@@ -121,11 +122,14 @@ bool Bindings::Parse(const std::string& text, std::string& error) {
           error = where + "\"" + def.name + "\" appears twice";
           return false;
         }
-        std::string type = a.value("type", std::string("button"));
-        if (type != "axis" && type != "button") { error = where + "\"type\" is axis or button"; return false; }
+        const auto typeIt = a.find("type");
+        const bool typeOk = typeIt == a.end() || (typeIt->is_string() && (*typeIt == "axis" || *typeIt == "button"));
+        if (!typeOk) { error = where + "\"type\" is axis or button"; return false; }
+        const std::string type = typeIt == a.end() ? "button" : typeIt->get<std::string>();
         def.axis = type == "axis";
         if (a.contains("smoothing")) {
-          if (!a["smoothing"].is_number() || a["smoothing"].get<float>() < 0) { error = where + "\"smoothing\" must be a number from 0"; return false; }
+          const float sm = a["smoothing"].is_number() ? a["smoothing"].get<float>() : -1.0f;
+          if (!(sm >= 0) || !std::isfinite(sm)) { error = where + "\"smoothing\" must be a finite number from 0"; return false; }
           def.smoothing = a["smoothing"].get<float>();
         }
         if (a.contains("bindings")) {

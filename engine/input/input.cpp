@@ -71,6 +71,11 @@ const char* const kPadButtons[] = {"South", "East", "West", "North", "Back", "Gu
 constexpr int kPadButtonCount = 15;
 const char* const kPadAxes[] = {"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
 constexpr int kPadAxisCount = 6;
+
+// Bounds of the unbounded controls, far beyond what a device gives in one frame.
+constexpr float kMaxMouseDelta = 10000.0f;  // pixels a frame
+constexpr float kMaxWheel = 100.0f;         // wheel notches a frame
+constexpr float kMaxPointer = 1.0e6f;       // pixels from the window's corner
 // Our pad button order is SDL's game-controller order.
 static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14);
 static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
@@ -230,6 +235,7 @@ void InputSystem::LoadBindings() {
       defaults.UseBuiltIn();
     }
   } else {
+    log::Warn("input/bindings.json: not found; using the built-in bindings");
     defaults.UseBuiltIn();
   }
   bindings_ = defaults;
@@ -299,7 +305,8 @@ void InputSystem::ApplySdlEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      mouseDelta_ += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
+      mouseDelta_ = glm::clamp(mouseDelta_ + Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)),
+                               Vec2(-kMaxMouseDelta), Vec2(kMaxMouseDelta));
       SetPointer(0, "move", Vec2(static_cast<float>(e.motion.x), screenHeight_ - static_cast<float>(e.motion.y)), false);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -314,7 +321,7 @@ void InputSystem::ApplySdlEvent(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEWHEEL:
-      wheel_ += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+      wheel_ = glm::clamp(wheel_ + Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)), Vec2(-kMaxWheel), Vec2(kMaxWheel));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -430,6 +437,11 @@ void InputSystem::ApplyScripted(std::int64_t frame) {
     return *pads_.back();
   };
   for (const InputEvent& e : Runtime::Get().inputScript().EventsAt(frame)) {
+    // A value no device can give would turn every reader's state into NaN for good.
+    if (!std::isfinite(e.value) || !std::isfinite(e.x) || !std::isfinite(e.y)) {
+      log::Warn("scripted input: frame {}: \"{}\" has a value that is not a finite number; ignored", frame, e.name);
+      continue;
+    }
     switch (e.kind) {
       case InputEvent::Kind::Button: {
         auto [prefix, rest] = Split(e.name);
@@ -450,15 +462,17 @@ void InputSystem::ApplyScripted(std::int64_t frame) {
       }
       case InputEvent::Kind::Axis: {
         auto [prefix, rest] = Split(e.name);
-        if (e.name == "Mouse/Wheel") wheel_.y += e.value;
-        else if (e.name == "Mouse/X") mouseDelta_.x += e.value;
-        else if (e.name == "Mouse/Y") mouseDelta_.y += e.value;
+        if (e.name == "Mouse/Wheel") wheel_.y = std::clamp(wheel_.y + e.value, -kMaxWheel, kMaxWheel);
+        else if (e.name == "Mouse/X") mouseDelta_.x = std::clamp(mouseDelta_.x + e.value, -kMaxMouseDelta, kMaxMouseDelta);
+        else if (e.name == "Mouse/Y") mouseDelta_.y = std::clamp(mouseDelta_.y + e.value, -kMaxMouseDelta, kMaxMouseDelta);
         else if (prefix == "Pad" && IndexIn(kPadAxes, kPadAxisCount, rest) >= 0)
           virtualPad().axes[static_cast<std::size_t>(IndexIn(kPadAxes, kPadAxisCount, rest))] = std::clamp(e.value, -1.0f, 1.0f);
         else if (bindings_.Find(e.name)) {
           auto it = std::find_if(scriptAxes_.begin(), scriptAxes_.end(), [&](auto& x) { return x.first == e.name; });
-          if (it == scriptAxes_.end()) scriptAxes_.push_back({e.name, e.value});
-          else it->second = e.value;
+          // A scripted action axis stands for a stick.
+          const float v = std::clamp(e.value, -1.0f, 1.0f);
+          if (it == scriptAxes_.end()) scriptAxes_.push_back({e.name, v});
+          else it->second = v;
         } else {
           log::Warn("scripted input: no axis \"{}\"", e.name);
         }
@@ -469,7 +483,7 @@ void InputSystem::ApplyScripted(std::int64_t frame) {
         else log::Warn("scripted input: unknown key \"{}\"", e.name);
         break;
       case InputEvent::Kind::Pointer:
-        SetPointer(0, e.name.c_str(), Vec2(e.x, e.y), false);
+        SetPointer(0, e.name.c_str(), glm::clamp(Vec2(e.x, e.y), Vec2(-kMaxPointer), Vec2(kMaxPointer)), false);
         break;
       case InputEvent::Kind::Tilt:
         scriptTilt_ = std::clamp(e.value, -1.0f, 1.0f);

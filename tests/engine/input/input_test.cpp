@@ -5,7 +5,9 @@
 #include "engine/platform/resources.h"
 #include "support/fixture.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace eng;
@@ -216,6 +218,15 @@ TEST_F(InputTest, DamagedBindingsFileFallsBackToBuiltIn) {
       {R"({"actions":[{"name":"Jump"},{"name":"Jump"}]})", "twice"},
       {R"({"actions":[{"name":"MoveX","type":"axis","bindings":[{"negative":"A"}]}]})", "both"},
       {R"({"colour":1})", "unknown key"},
+      // A typed read of a value of another type used to end the game with a parse exception.
+      {R"({"actions":[{"name":"Jump","type":3}]})", "\"type\" is axis or button"},
+      {R"({"actions":[{"name":"Jump","type":["button"]}]})", "\"type\" is axis or button"},
+      {R"({"actions":[{"name":"Jump","type":null}]})", "\"type\" is axis or button"},
+      {R"({"actions":[{"name":"MoveX","type":"axis","smoothing":"fast"}]})", "smoothing"},
+      {R"({"actions":[{"name":"MoveX","type":"axis","smoothing":1e39}]})", "smoothing"},
+      {R"({"actions":[{"name":"MoveX","type":"axis","bindings":[{"control":"Pad/LeftX","scale":1e39}]}]})", "finite"},
+      {R"({"padDeadZone":"0.2"})", "padDeadZone"},
+      {R"({"actions":{"name":"Jump"}})", "\"actions\" must be an array"},
   };
   for (auto [text, why] : cases) {
     SCOPED_TRACE(text);
@@ -228,6 +239,63 @@ TEST_F(InputTest, DamagedBindingsFileFallsBackToBuiltIn) {
     Frames(1);
     EXPECT_TRUE(P().GetButtonDown("Jump"));
   }
+}
+
+TEST_F(InputTest, AMissingBindingsFileIsLoggedAndTheBuiltInSetUsed) {
+  LogCapture log;
+  Start(true);
+  EXPECT_TRUE(log.Contains("input/bindings.json"));
+  EXPECT_TRUE(log.Contains("built-in"));
+  QueueKey("Space", true);
+  Frames(1);
+  EXPECT_TRUE(P().GetButtonDown("Jump"));
+}
+
+TEST_F(InputTest, ScriptedAxesAreClampedToTheirRangeAndNonFiniteOnesIgnored) {
+  constexpr float kHuge = 3.4e38f;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* axis;
+    float value;
+    const char* action;  // read back raw, or "" for the wheel
+    float expected;
+  };
+  const Case cases[] = {
+      {"CameraX", kHuge, "CameraX", 1},          // an action axis stands for a stick
+      {"MoveY", -kHuge, "MoveY", -1},
+      {"Pad/RightX", kHuge, "CameraX", 1},
+      {"CameraX", kInf, "CameraX", 0},           // refused, not clamped
+      {"MoveX", kNaN, "MoveX", 0},
+      {"Pad/LeftX", kNaN, "MoveX", 0},
+      {"Mouse/Wheel", kHuge, "", 100},
+      {"Mouse/Wheel", -kInf, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.axis) + " " + std::to_string(c.value));
+    Start(true);
+    LogCapture log;
+    QueueAxis(c.axis, c.value);
+    Frames(1);
+    const float got = c.action[0] ? P().GetAxisRaw(c.action) : Input::mouseScrollDelta().y;
+    EXPECT_FLOAT_EQ(got, c.expected);
+    EXPECT_EQ(log.Contains("not a finite number"), !std::isfinite(c.value));
+    for (int i = 0; i < 30; ++i) {
+      Frames(1);
+      if (c.action[0]) {
+        EXPECT_TRUE(std::isfinite(P().GetAxis(c.action)));
+      }
+    }
+  }
+  // Mouse motion bound to the camera is bounded too, and a non-finite pointer is not applied.
+  Start(true);
+  QueueButton("Mouse/Right", true);
+  QueueAxis("Mouse/X", kHuge);
+  QueuePointer("down", kNaN, 5);
+  Frames(1);
+  EXPECT_FLOAT_EQ(P().GetAxisRaw("CameraX"), 1000);  // 10000 pixels at the binding's 0.1
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(std::isfinite(P().GetAxis("CameraX")));
 }
 
 TEST_F(InputTest, BindingsFileReplacesDefaults) {
