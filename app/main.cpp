@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
       rc = 1;
     }
   }
-  if (!args.dump.empty() && !WriteText(args.dump, runtime.Dump().dump(2))) {
+  if (!args.dump.empty() && !WriteText(args.dump, runtime.DumpText())) {
     eng::log::Error("cannot write dump file {}", args.dump);
     rc = 1;
   }

@@ -30,7 +30,7 @@ Curve ReadKeys(const json& keys, std::string_view where) {
   std::vector<Keyframe> out;
   for (const json& k : keys) {
     if (!k.is_array() || (k.size() != 2 && k.size() != 4) || k.size() != keys[0].size())
-      Fail(fmt::format("{}: a key is [time, value] or [time, value, in, out], all alike, got {}", where, k.dump()));
+      Fail(fmt::format("{}: a key is [time, value] or [time, value, in, out], all alike, got {}", where, json_check::Preview(k)));
     Keyframe kf;
     kf.time = FiniteNumber(k[0], "a key time");
     kf.value = FiniteNumber(k[1], "a key value");

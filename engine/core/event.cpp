@@ -27,8 +27,11 @@ json Codec<Arg>::Save(const Arg& a, SaveContext&) {
 
 void Codec<Arg>::Load(Arg& a, const json& j, LoadContext& ctx) {
   if (j.is_null()) a = std::monostate{};
-  else if (j.is_number_integer()) a = j.get<int>();
-  else if (j.is_number()) a = j.get<float>();
+  else if (j.is_number_integer()) {
+    if (!detail::IntegerFits<int>(j)) detail::TypeFail(ctx, "an integer in range", j);
+    a = j.get<int>();
+  }
+  else if (j.is_number()) a = detail::FiniteAs<float>(j, ctx);
   else if (j.is_string()) a = j.get<std::string>();
   else detail::TypeFail(ctx, "a number, a string or null", j);
 }

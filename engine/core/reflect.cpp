@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/math/json_checks.h"
 
 #include <fmt/format.h>
 
@@ -75,9 +76,11 @@ json StaticRegistry::Dump() const {
 namespace detail {
 
 void TypeFail(LoadContext& ctx, const char* expected, const json& j) {
-  std::string got = j.dump();
-  if (got.size() > 60) got = got.substr(0, 57) + "...";
-  ctx.Fail(fmt::format("expected {}, got {}", expected, got));
+  ctx.Fail(fmt::format("expected {}, got {}", expected, json_check::Preview(j)));
+}
+
+void NonFiniteFail(LoadContext& ctx, const json& j) {
+  ctx.Fail(fmt::format("expected a finite number within a float's range, got {}", j.get<double>()));
 }
 
 json SaveRef(const Tracked* t, SaveContext& ctx) {

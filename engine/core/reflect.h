@@ -17,7 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +52,7 @@ class LoadContext {
   bool copying = false;                // instance ids of the source map to their copies
   std::map<std::uint64_t, Tracked*>* copies = nullptr;
   std::vector<std::function<void()>> fixups;
+  int depth = 0;                       // objects and template instances around the one being built
 
   [[noreturn]] void Fail(const std::string& what) const;
 };
@@ -135,7 +139,26 @@ void RegisterStatic(const std::string& cls, const std::string& name, const V* va
 
 namespace detail {
 [[noreturn]] void TypeFail(LoadContext& ctx, const char* expected, const json& j);
+
+// Whether the JSON integer fits T (a wider value would wrap silently).
+template <class T>
+bool IntegerFits(const json& j) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(L::max());
+  const std::int64_t i = j.get<std::int64_t>();
+  if constexpr (std::is_unsigned_v<T>) return i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(L::max());
+  else return i >= static_cast<std::int64_t>(L::min()) && i <= static_cast<std::int64_t>(L::max());
 }
+
+// Numbers beyond a float's range would load as infinity and spread as NaN.
+[[noreturn]] void NonFiniteFail(LoadContext& ctx, const json& j);
+template <class T>
+T FiniteAs(const json& j, LoadContext& ctx) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) NonFiniteFail(ctx, j);
+  return static_cast<T>(d);
+}
+}  // namespace detail
 
 template <>
 struct Codec<bool> {
@@ -154,6 +177,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     if (!j.is_number_integer()) detail::TypeFail(ctx, "an integer", j);
     if (std::is_unsigned_v<T> && j.is_number_integer() && !j.is_number_unsigned() && j.get<long long>() < 0)
       detail::TypeFail(ctx, "a non-negative integer", j);
+    // A value the field cannot hold would wrap silently.
+    if (!detail::IntegerFits<T>(j)) detail::TypeFail(ctx, "an integer in range", j);
     v = j.get<T>();
   }
 };
@@ -163,7 +188,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static json Save(T v, SaveContext&) { return v; }
   static void Load(T& v, const json& j, LoadContext& ctx) {
     if (!j.is_number()) detail::TypeFail(ctx, "a number", j);
-    v = j.get<T>();
+    v = detail::FiniteAs<T>(j, ctx);
   }
 };
 
@@ -198,7 +223,7 @@ struct VecCodec {
     if (!j.is_array() || j.size() != N) detail::TypeFail(ctx, N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", j);
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) detail::TypeFail(ctx, "numbers", j);
-      v[i] = j[i].get<float>();
+      v[i] = detail::FiniteAs<float>(j[i], ctx);
     }
   }
 };

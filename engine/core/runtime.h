@@ -134,6 +134,9 @@ class Runtime {
                                                      Object* fileRoot = nullptr, LoadContext* outer = nullptr);
   std::vector<Object*> Place(std::vector<std::unique_ptr<Object>> built, Object* parent);
   json Dump() const;
+  // Dump() as indented text; bytes of strings that are not UTF-8 (a damaged translation shown in
+  // a label) become U+FFFD instead of failing the whole dump.
+  std::string DumpText() const;
 
   // ---- time (see Time) ----
   struct Clock {

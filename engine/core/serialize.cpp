@@ -3,9 +3,14 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/resources.h"
 
+#include <fmt/format.h>
+
 namespace eng {
 
 namespace {
+// Deeper than any authored scene; far shallower than what overflows the stack under the sanitizers.
+constexpr int kMaxObjectDepth = 100;
+
 std::string Join(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
@@ -33,6 +38,13 @@ const json* Runtime::TemplateData(std::string_view name) {
 }
 
 std::unique_ptr<Object> Runtime::BuildObject(const json& entry, LoadContext& ctx, const std::string& parentPath) {
+  // Building recurses per level: a file nested thousands deep (or a template that contains
+  // itself) would overflow the stack.
+  if (ctx.depth > kMaxObjectDepth) {
+    ctx.objectPath = parentPath.size() > 200 ? "..." + parentPath.substr(parentPath.size() - 200) : parentPath;
+    ctx.field = "children";
+    ctx.Fail(fmt::format("objects and templates nest deeper than {} levels", kMaxObjectDepth));
+  }
   if (!entry.is_object()) {
     ctx.objectPath = parentPath;
     ctx.field.clear();
@@ -52,6 +64,7 @@ std::unique_ptr<Object> Runtime::BuildObject(const json& entry, LoadContext& ctx
     tctx.roots = ctx.roots;
     tctx.copying = ctx.copying;
     tctx.copies = ctx.copies;
+    tctx.depth = ctx.depth + 1;
     auto obj = BuildObject(*data, tctx, parentPath);
     for (auto& f : tctx.fixups) ctx.fixups.push_back(std::move(f));
 
@@ -62,6 +75,7 @@ std::unique_ptr<Object> Runtime::BuildObject(const json& entry, LoadContext& ctx
     octx.roots = ctx.roots;
     octx.copying = ctx.copying;
     octx.copies = ctx.copies;
+    octx.depth = ctx.depth + 1;
     const std::string path = Join(parentPath, entry.contains("name") && entry["name"].is_string()
                                                   ? entry["name"].get<std::string>() : obj->name());
     ApplyObjectKeys(*obj, entry, octx, true);
@@ -147,12 +161,14 @@ void Runtime::ApplyObjectKeys(Object& o, const json& entry, LoadContext& ctx, bo
     } else if (k == "children") {
       if (!v.is_array()) ctx.Fail("expected an array of objects");
       const std::string here = ctx.objectPath;
+      ++ctx.depth;
       for (auto& childSpec : v) {
         auto child = BuildObject(childSpec, ctx, here);
         child->parent_ = &o;
         o.children_.push_back(std::move(child));
         ctx.objectPath = here;
       }
+      --ctx.depth;
     } else {
       ctx.Fail("unknown key");
     }
@@ -363,5 +379,7 @@ json Runtime::Dump() const {
   out["statics"] = StaticRegistry::Get().Dump();
   return out;
 }
+
+std::string Runtime::DumpText() const { return Dump().dump(2, ' ', false, json::error_handler_t::replace); }
 
 }  // namespace eng

@@ -21,10 +21,7 @@ std::string Found(const json& j) {
   return std::string(j.type_name());
 }
 
-float Number(const json& j, const char* what) {
-  if (!j.is_number()) Fail(fmt::format("expected a number for {}, got {}", what, Found(j)));
-  return j.get<float>();
-}
+float Number(const json& j, const char* what) { return json_check::FiniteNumber(j, what); }
 
 const json& Array(const json& j, const char* key, const char* what) {
   auto it = j.find(key);

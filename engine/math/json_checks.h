@@ -12,6 +12,9 @@ namespace eng::json_check {
 [[noreturn]] void Fail(const std::string& what);
 // Fails on the first key of the object `j` that is not among `keys`.
 void OnlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> keys, std::string_view what);
+// A short text of a value for a message: scalars as they are, a structure by its size (dumping a
+// deeply nested one would recurse as deep).
+std::string Preview(const nlohmann::json& j);
 // A finite number; `what` names it in the message.
 float FiniteNumber(const nlohmann::json& j, std::string_view what);
 // The string under `key`, which must be there: "<what> needs a "<key>" name" otherwise.

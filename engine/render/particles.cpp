@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/math/json.h"
+#include "engine/math/json_checks.h"
 #include "engine/physics/physics.h"
 
 #include <algorithm>
@@ -51,9 +52,9 @@ void to_json(nlohmann::json& j, const ParticleRange& r) {
 
 void from_json(const nlohmann::json& j, ParticleRange& r) {
   if (j.is_number()) {
-    r = ParticleRange(j.get<float>());
+    r = ParticleRange(json_check::FiniteNumber(j, "a particle value"));
   } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    r = ParticleRange(j[0].get<float>(), j[1].get<float>());
+    r = ParticleRange(json_check::FiniteNumber(j[0], "a particle minimum"), json_check::FiniteNumber(j[1], "a particle maximum"));
   } else {
     throw std::runtime_error("expected a number or [min, max]");
   }

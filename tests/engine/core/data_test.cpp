@@ -128,6 +128,14 @@ TEST_F(DataTest, StrictLoadingNamesTheFileObjectAndField) {
       {R"({"objects": [{"name": "A", "layer": "Nope"}]})", "unknown layer name"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "entries": [{"label": 3}]}]}]})", "field 'Linker.entries.label': expected a string"},
       {R"({"objects": 3})", "\"objects\" array"},
+      // Beyond a float's range: once infinity, then NaN through physics and the dump.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})", "field 'Linker.speed': expected a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": -1e300}]}]})", "field 'Linker.speed': expected a finite number"},
+      {R"({"objects": [{"name": "A", "position": [0, 3.5e38, 0]}]})", "field 'position': expected a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "offset": [1e300, 0, 0]}]}]})", "expected a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "tint": [1, 1e40, 0, 1]}]}]})", "must be finite"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "numbers": [4294967296]}]}]})", "expected an integer in range"},
+      {R"({"objects": [{"name": "A", "layer": -4294967296}]})", "field 'layer': expected an integer in range"},
       {R"({"objects": [ )", "not valid JSON"},
   };
   Start();
@@ -142,6 +150,33 @@ TEST_F(DataTest, StrictLoadingNamesTheFileObjectAndField) {
       EXPECT_THAT(e.what(), testing::HasSubstr(c.message));
     }
   }
+}
+
+TEST_F(DataTest, ObjectsNestedTooDeepOrATemplateHoldingItselfAreRefusedWithALoadError) {
+  auto nested = [](int depth) {
+    std::string s = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s + "]}";
+  };
+  assets.Write("scenes/deep.json", nested(5000));  // overflowed the stack while building
+  assets.Write("scenes/fine.json", nested(90));
+  assets.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+  assets.Write("scenes/loop.json", R"({"objects": [{"template": "Loop"}]})");
+  Start();
+  for (const char* scene : {"deep", "loop"}) {
+    SCOPED_TRACE(scene);
+    try {
+      rt->LoadSceneNow(scene);
+      ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr("nest deeper than 100 levels"));
+    }
+  }
+  rt->LoadSceneNow("fine");
+  std::string path = "n";
+  for (int i = 1; i < 90; ++i) path += "/n";
+  EXPECT_NE(rt->FindPath(path), nullptr);
 }
 
 TEST_F(DataTest, ABrokenSceneLeavesTheRunningOneInPlace) {
@@ -243,6 +278,16 @@ TEST_F(DataTest, DumpListsObjectsFieldsStateAndStatics) {
   EXPECT_EQ(a["components"][0]["state"]["hits"], 3);
   EXPECT_EQ(a["components"][1]["fields"]["other"], "A");
   EXPECT_EQ(d["statics"]["Counter"]["value"], 7);
+
+  // A string that is not UTF-8 (a damaged translation on a label) is written with U+FFFD, not
+  // an exception that loses the whole dump.
+  rt->FindPath("A")->GetComponent<Linker>()->word = "caf\xC3 \xFF\xFE ok";
+  std::string text;
+  ASSERT_NO_THROW(text = rt->DumpText());
+  const json back = json::parse(text);
+  const std::string word = back["objects"][0]["components"][1]["fields"]["word"];
+  EXPECT_EQ(word.rfind("caf\xEF\xBF\xBD", 0), 0u) << word;
+  EXPECT_TRUE(word.ends_with("\xEF\xBF\xBD ok")) << word;
 }
 
 namespace {
