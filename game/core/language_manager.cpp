@@ -4,6 +4,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/system.h"
+#include "engine/platform/utf8.h"
 
 #include <array>
 
@@ -54,12 +55,21 @@ void LanguageManager::SetLanguage(Language language) {
 
 void LanguageManager::ReadResource(const std::string& name) {
   const std::string path = "Languages/" + name;
-  const auto text = eng::Assets::ReadText(path);
+  auto text = eng::Assets::ReadText(path);
   if (!text) {
     eng::log::Warn("translations: no resource \"{}\"", path);
     return;
   }
-  std::string_view rest(*text);
+  ReadText(*text, path);
+}
+
+void LanguageManager::ReadText(std::string text, const std::string& path) {
+  // Every later reader of a text (layout, the dump) expects UTF-8.
+  if (const std::size_t bad = eng::FirstInvalidUtf8(text); bad != std::string::npos) {
+    eng::log::Error("translations: {} is not valid UTF-8 (first at byte {}); those bytes show as \uFFFD", path, bad);
+    text = eng::ReplaceInvalidUtf8(text);
+  }
+  std::string_view rest(text);
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

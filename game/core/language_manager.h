@@ -42,6 +42,10 @@ class LanguageManager {
   // no translation for it.
   static Language GetFromDeviceLanguage(std::string_view deviceLanguage);
 
+  // Adds the keys of one translation text (key, tab, value a line) that are not there yet;
+  // `path` names it in log lines.
+  static void ReadText(std::string text, const std::string& path);
+
   static bool IsInit() { return _isInit; }
   // Drops the table so that the next Init loads again (a new process, for tests).
   static void Reset();

@@ -1,5 +1,6 @@
 // Translations: resource parsing, the English fallback, the stored language.
 #include "engine/platform/prefs.h"
+#include "engine/platform/utf8.h"
 #include "game/core/language_manager.h"
 #include "support/fixture.h"
 
@@ -58,6 +59,21 @@ TEST_F(TranslationsTest, CrlfFilesGiveTheirTextsAndAnEmptyCrlfTextLeavesTheFallb
   UseFrench("ui_freed\tFreed\r\nui_coins\tCoins\r\n", "ui_freed\t\r\nui_coins\tPièces\r\n");
   EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pièces");
   EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Freed");
+}
+
+TEST_F(TranslationsTest, AFileWithInvalidUtf8IsLoggedOnceAndItsBadBytesShowAsReplacements) {
+  twk::test::LogCapture log;
+  // A lone continuation byte, a cut-off sequence, an overlong slash and a surrogate.
+  UseFrench("ui_coins\tCoins\n", "ui_coins\tPi\x80" "ces\nui_freed\tLib\xC3\nui_slash\t\xC0\xAF\nui_sur\t\xED\xA0\x80\n");
+  int lines = 0;
+  for (const auto& l : log.lines()) lines += l.find("not valid UTF-8") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(log.Contains("Languages/french"));
+  EXPECT_EQ(LanguageManager::GetText("ui_coins"), "Pi\xEF\xBF\xBD" "ces");
+  EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Lib\xEF\xBF\xBD");
+  EXPECT_EQ(LanguageManager::GetText("ui_slash"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(LanguageManager::GetText("ui_sur"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(eng::FirstInvalidUtf8("Pièces ✓ 𝄞"), std::string::npos);  // valid text is left alone
 }
 
 TEST_F(TranslationsTest, InitLoadsTheStoredLanguageOnceAndUnknownNamesLoadEnglish) {
