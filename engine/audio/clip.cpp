@@ -127,6 +127,10 @@ float Num(const json& j, const char* key, float def, float lo, float hi, std::st
 }
 
 constexpr float kMaxLength = 30.0f;
+// What one description may ask to render: every layer costs its length in samples, so thousands
+// of them stall a load for tens of seconds.
+constexpr std::size_t kMaxLayers = 64;
+constexpr float kMaxLayerSeconds = 120.0f;  // summed over the layers
 
 }  // namespace
 
@@ -143,6 +147,8 @@ AudioClip Synthesize(const json& d, const std::string& name) {
   }
   if (!d.contains("layers") || !d["layers"].is_array() || d["layers"].empty())
     Fail("a synth description needs a non-empty \"layers\" array");
+  if (d["layers"].size() > kMaxLayers)
+    Fail(fmt::format("a synth description may have at most {} layers, not {}", kMaxLayers, d["layers"].size()));
 
   struct Layer {
     enum Wave { Sine, Square, Triangle, Saw, Noise } wave = Sine;
@@ -152,7 +158,7 @@ AudioClip Synthesize(const json& d, const std::string& name) {
     float attack = 0, decay = 0, sustain = 1, release = 0;
   };
   std::vector<Layer> layers;
-  float total = 0;
+  float total = 0, layerSeconds = 0;
   const float nyquist = float(rate) / 2;
   for (std::size_t i = 0; i < d["layers"].size(); ++i) {
     const json& l = d["layers"][i];
@@ -192,8 +198,11 @@ AudioClip Synthesize(const json& d, const std::string& name) {
       y.release = Num(e, "release", 0, 0, kMaxLength, where);
     }
     total = std::max(total, y.start + y.length);
+    layerSeconds += y.length;
     layers.push_back(y);
   }
+  if (layerSeconds > kMaxLayerSeconds)
+    Fail(fmt::format("the layers of a synth sound may last at most {} s together", kMaxLayerSeconds));
   if (total > kMaxLength) Fail(fmt::format("a synth sound may last at most {} s", kMaxLength));
 
   AudioClip clip;

@@ -190,6 +190,32 @@ TEST(SynthTest, RefusesBrokenDescriptions) {
   }
 }
 
+TEST(SynthTest, ADescriptionAskingForTooMuchRenderingIsRefusedBeforeRendering) {
+  auto layers = [](int n, double length) {
+    json d;
+    d["layers"] = json::array();
+    for (int i = 0; i < n; ++i) d["layers"].push_back({{"length", length}, {"frequency", 100 + i}});
+    return d;
+  };
+  // Thousands of layers stalled a load for tens of seconds.
+  const std::pair<json, const char*> refused[] = {
+      {layers(5000, 30), "at most 64 layers"},
+      {layers(65, 0.01), "at most 64 layers"},
+      {layers(5, 30), "at most 120 s together"},
+  };
+  for (const auto& [d, error] : refused) {
+    SCOPED_TRACE(error);
+    try {
+      Synthesize(d, "x");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr(error));
+    }
+  }
+  EXPECT_EQ(Synthesize(layers(64, 1), "x").length(), 1.0f);
+  EXPECT_GT(Synthesize(layers(4, 30), "x").samples.size(), 0u);
+}
+
 class ClipLoadTest : public RuntimeTest {};
 
 TEST_F(ClipLoadTest, LoadsByNameWavFirstAndLogsWhatCannotBeRead) {
