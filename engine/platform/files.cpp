@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -144,8 +146,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return out;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
+  const std::string path = ResolveLinks(linkOrPath);
   const std::string folder = FolderOf(path);
   const std::string base = fs::path(path).filename().string();
   if (base.empty()) {
@@ -206,6 +209,100 @@ std::optional<std::string> MoveAside(const std::string& path, std::string_view s
   }
   log::Error("cannot move {} aside: every name is taken", path);
   return std::nullopt;
+}
+
+std::optional<std::string> CopyAside(const std::string& path, std::string_view suffix) {
+  const std::string from = ResolveLinks(path);
+  const std::string stem = path + "." + std::string(suffix) + "-" + LocalStamp();
+  std::optional<std::string> bytes;  // read once, only when a link is not possible
+  for (int n = 1; n < 10000; ++n) {
+    const std::string target = n == 1 ? stem : stem + "-" + std::to_string(n);
+    if (!bytes) {
+      if (::link(from.c_str(), target.c_str()) == 0) return target;
+      const int err = errno;
+      if (err == EEXIST) continue;
+      if (err != EPERM && err != EXDEV && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK) {
+        log::Error("cannot keep a copy of {} as {}: {}", path, target, ErrnoText(err));
+        return std::nullopt;
+      }
+      bytes = ReadFile(from);
+      if (!bytes) {
+        log::Error("cannot keep a copy of {}: it cannot be read", path);
+        return std::nullopt;
+      }
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      log::Error("cannot keep a copy of {} as {}: {}", path, target, ErrnoText(errno));
+      return std::nullopt;
+    }
+    const bool ok = WriteAll(fd, *bytes) && ::fsync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+      ::unlink(target.c_str());
+      log::Error("cannot keep a copy of {} as {}: {}", path, target, ErrnoText(ok ? errno : err));
+      return std::nullopt;
+    }
+    return target;
+  }
+  log::Error("cannot keep a copy of {}: every name is taken", path);
+  return std::nullopt;
+}
+
+PathKind KindOf(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    return PathKind::Other;
+  }
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return PathKind::DanglingLink;
+  return PathKind::Missing;
+}
+
+const char* DescribeKind(PathKind kind) {
+  switch (kind) {
+    case PathKind::Missing: return "missing";
+    case PathKind::File: return "a file";
+    case PathKind::Folder: return "a folder";
+    case PathKind::DanglingLink: return "a link to nothing";
+    case PathKind::Other: return "not a regular file";
+  }
+  return "";
+}
+
+std::string ResolveLinks(const std::string& path) {
+  std::string p = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st{};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = target.is_absolute() ? target.string() : (fs::path(FolderOf(p)) / target).string();
+  }
+  return path;  // a loop: the link itself is what gets replaced
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+  const std::string real = ResolveLinks(path);
+  const std::string prefix = "." + fs::path(real).filename().string() + ".tmp-";
+  std::error_code ec;
+  int removed = 0;
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& e : fs::directory_iterator(FolderOf(real), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+    const bool writerGone = pid <= 0 || (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    std::error_code tec;
+    const auto written = fs::last_write_time(e.path(), tec);
+    const bool old = !tec && now - written > std::chrono::hours(1);
+    if ((writerGone || old) && ::unlink(e.path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) log::Info("removed {} temporary file(s) of {} left by an interrupted write", removed, path);
+  return removed;
 }
 
 bool FileExists(const std::string& path) {

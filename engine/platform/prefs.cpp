@@ -55,6 +55,7 @@ void LoadFrom(Store& s, const std::string& path) {
   s.values = Json::object();
   s.dirty = false;
   s.loaded = true;
+  RemoveStaleTemporaries(path);
   if (!FileExists(path)) return;
   const auto text = ReadFile(path);
   if (!text) {
@@ -84,7 +85,7 @@ Store& Loaded() {
 }
 
 bool Write(Store& s) {
-  s.dirty = !WriteFileAtomic(s.path, s.values.dump(2) + "\n");
+  s.dirty = !WriteFileAtomic(s.path, s.values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
   return !s.dirty;
 }
 

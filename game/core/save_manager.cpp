@@ -132,7 +132,13 @@ void SaveManager::InitSave(const std::string& text) {
       readFile = !save;
     }
   }
-  if (readFile && eng::FileExists(FilePath())) ReadFromDisk();
+  if (readFile) {
+    eng::RemoveStaleTemporaries(FilePath());
+    const eng::PathKind kind = eng::KindOf(FilePath());
+    if (kind == eng::PathKind::File) ReadFromDisk();
+    else if (kind != eng::PathKind::Missing)
+      eng::log::Error("save: {} is {}; starting from a new record", FilePath(), eng::DescribeKind(kind));
+  }
   if (!save) save = std::make_unique<SaveFile>();
 
   UpdateSaveVersion();
@@ -140,26 +146,65 @@ void SaveManager::InitSave(const std::string& text) {
   isInit = true;
 }
 
+std::optional<SaveFile> SaveManager::ParseFileText(std::string_view text, std::string* error) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // An editor's or a copy tool's final newline is no damage.
+  while (!text.empty() && std::string_view(" \t\r\n").find(text.back()) != std::string_view::npos) text.remove_suffix(1);
+  std::optional<std::string> plain;
+  if (text.starts_with(kPlainStart)) plain = std::string(text);
+  else plain = Unscramble(text);
+  if (!plain) {
+    if (error) *error = "cannot be unscrambled";
+    return std::nullopt;
+  }
+  return SaveFile::FromText(*plain, error);
+}
+
+std::string SaveManager::FirstNegative(const SaveFile& record) {
+  if (record.playTime < 0) return "playTime";
+  const std::pair<const char*, const SaveGame*> slots[] = {
+      {"saveA", &record.saveA}, {"saveB", &record.saveB}, {"saveC", &record.saveC}};
+  for (auto [name, s] : slots) {
+    const std::pair<const char*, long long> counts[] = {
+        {"coins", s->coins}, {"missionLife", s->missionLife}, {"missionTokens", s->missionTokens}, {"timestamp", s->timestamp}};
+    for (auto [field, v] : counts)
+      if (v < 0) return std::string(name) + ": " + field;
+    if (std::any_of(s->bestTimes.begin(), s->bestTimes.end(), [](int t) { return t < 0; })) return std::string(name) + ": bestTimes";
+    if (std::any_of(s->bestCoins.begin(), s->bestCoins.end(), [](int c) { return c < 0; })) return std::string(name) + ": bestCoins";
+  }
+  return {};
+}
+
+void SaveManager::ClampNegatives(SaveFile& record) {
+  record.playTime = std::max(0, record.playTime);
+  for (SaveGame* s : {&record.saveA, &record.saveB, &record.saveC}) {
+    s->coins = std::max(0, s->coins);
+    s->missionLife = std::max(0, s->missionLife);
+    s->missionTokens = std::max(0, s->missionTokens);
+    s->timestamp = std::max<std::int64_t>(0, s->timestamp);
+    for (auto& t : s->bestTimes) t = std::max(0, t);
+    for (auto& c : s->bestCoins) c = std::max(0, c);
+  }
+}
+
 void SaveManager::ReadFromDisk() {
   const std::string path = FilePath();
-  std::string why;
+  std::string why = "cannot be read";
   std::optional<SaveFile> record;
-  if (auto bytes = eng::ReadFile(path)) {
-    std::string_view text(*bytes);
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::optional<std::string> plain;
-    if (text.starts_with(kPlainStart)) plain = std::string(text);
-    else plain = Unscramble(text);
-    if (plain) record = SaveFile::FromText(*plain, &why);
-    else why = "cannot be unscrambled";
-  } else {
-    why = "cannot be read";
-  }
-  if (record) {
-    save = std::make_unique<SaveFile>(std::move(*record));
+  if (auto bytes = eng::ReadFile(path)) record = ParseFileText(*bytes, &why);
+  if (!record) {
+    SetDamaged(path, why);
     return;
   }
-  SetDamaged(path, why);
+  // Negative counts and times come only from a damaged or edited file; the cloud check refuses
+  // them. Read as 0, so the rest of the progress stays, and keep the file as it was.
+  if (const std::string negative = FirstNegative(*record); !negative.empty()) {
+    ClampNegatives(*record);
+    const auto kept = eng::CopyAside(path, "damaged");
+    eng::log::Error("save: {} holds a negative count or time ({}); read as 0{}", path, negative,
+                    kept ? "; the file as it was is kept as " + *kept : std::string());
+  }
+  save = std::make_unique<SaveFile>(std::move(*record));
 }
 
 void SaveManager::SetDamaged(const std::string& path, const std::string& why) {
@@ -229,7 +274,6 @@ std::optional<SaveFile> SaveManager::ParseCloudText(std::string_view text, std::
   std::string why;
   auto record = SaveFile::FromText(text, &why);
   if (!record) return fail(why);
-  if (record->playTime < 0) return fail("negative play time");
 
   const std::size_t bears = HubManager::BearCount;
   const std::size_t levels = HubManager::BearCount / HubManager::BearsPerLevel;
@@ -246,13 +290,9 @@ std::optional<SaveFile> SaveManager::ParseCloudText(std::string_view text, std::
       return fail(at + "a list is longer than this version writes");
     for (int id : s->equipedCosmetics)
       if (id < 0 || id > CosmeticsManager::ItemCount) return fail(at + "a worn item is not a catalogue id");
-    if (s->coins < 0 || s->missionLife < 0 || s->missionTokens < 0 || s->timestamp < 0)
-      return fail(at + "a negative count");
-    for (int t : s->bestTimes)
-      if (t < 0) return fail(at + "a negative best time");
-    for (int c : s->bestCoins)
-      if (c < 0) return fail(at + "a negative coin count");
   }
+  if (const std::string negative = FirstNegative(*record); !negative.empty())
+    return fail("a negative count or time (" + negative + ")");
   return record;
 }
 
@@ -286,18 +326,24 @@ void SaveManager::UpdateSaveSystem() {
     a.bestCoins[idx] = Prefs::GetInt("bestCoins" + std::to_string(n));
   }
 
-  // The migrated record takes the file's place; a file already there is kept beside it.
+  // The migrated record takes the file's place; a file already there is kept beside it. It is
+  // kept by a second name first and replaced atomically after, so a kill at any moment leaves
+  // the old record or the new one at the path, never none.
   const std::string path = FilePath();
+  std::optional<std::string> kept;
   if (eng::FileExists(path)) {
-    if (auto aside = eng::MoveAside(path, "replaced"))
-      eng::log::Warn("save: older progress moved into slot A; the previous {} is kept as {}", path, *aside);
-    else
-      keepFileUntouched_ = true;
+    kept = eng::CopyAside(path, "replaced");
+    if (!kept) keepFileUntouched_ = true;
   }
   save = std::move(record);
   // The key goes once the progress is on disk, so a failed write migrates again next time.
-  if (Commit()) Prefs::DeleteKey("tutorial");
-  else eng::log::Error("save: older progress moved into slot A but not written; it is migrated again next start");
+  if (Commit()) {
+    Prefs::DeleteKey("tutorial");
+    if (kept) eng::log::Warn("save: older progress moved into slot A; the previous {} is kept as {}", path, *kept);
+  } else {
+    if (kept) eng::DeleteFile(*kept);  // the old file is still in place
+    eng::log::Error("save: older progress moved into slot A but not written; it is migrated again next start");
+  }
 }
 
 void SaveManager::Reset() {

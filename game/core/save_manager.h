@@ -47,6 +47,14 @@ class SaveManager {
   static std::string Scramble(std::string_view jsonText);
   static std::optional<std::string> Unscramble(std::string_view fileText);
 
+  // The text of "data.json" parsed: plain or scrambled, with a leading byte-order mark and
+  // trailing white space allowed. Nothing, and the reason, when it is not a record.
+  static std::optional<SaveFile> ParseFileText(std::string_view text, std::string* error);
+  // The first negative count or time of the record ("saveB: coins"), or "" when none.
+  static std::string FirstNegative(const SaveFile& record);
+  // Sets every negative count and time to 0.
+  static void ClampNegatives(SaveFile& record);
+
   // A cloud text parsed and checked: three slots, the right types, lists no longer than this
   // version writes, worn ids that are catalogue ids or 0, no negative counts.
   static std::optional<SaveFile> ParseCloudText(std::string_view text, std::string* error);

@@ -15,7 +15,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 using nlohmann::json;
 using twk::test::LogCapture;
@@ -445,4 +454,155 @@ TEST_F(SaveTest, TheWornSkinDecidesWhetherASlotUsesThePlayerMaterial) {
   EXPECT_FALSE(CosmeticsManager::DoSlotUsePlayerMaterial(2));
   EXPECT_FALSE(CosmeticsManager::DoSlotUsePlayerMaterial(4));
   EXPECT_FALSE(CosmeticsManager::DoSlotUsePlayerMaterial(-1));
+}
+
+// ---- damaged or unusual files ------------------------------------------------------------------
+
+TEST_F(SaveTest, ANegativeCountOrTimeOnDiskReadsAsZeroKeepsTheRestAndKeepsTheFileAsItWas) {
+  const std::pair<const char*, std::function<void(SaveFile&)>> cases[] = {
+      {"saveA: coins", [](SaveFile& f) { f.saveA.coins = std::numeric_limits<std::int32_t>::min(); }},
+      {"saveB: missionTokens", [](SaveFile& f) { f.saveB.missionTokens = -4; }},
+      {"saveA: missionLife", [](SaveFile& f) { f.saveA.missionLife = -1; }},
+      {"saveC: timestamp", [](SaveFile& f) { f.saveC.timestamp = -86400; }},
+      {"saveA: bestTimes", [](SaveFile& f) { f.saveA.bestTimes[3] = -100; }},
+      {"saveA: bestCoins", [](SaveFile& f) { f.saveA.bestCoins[1] = -7; }},
+      {"playTime", [](SaveFile& f) { f.playTime = -60; }},
+  };
+  for (const auto& [field, damage] : cases) {
+    SCOPED_TRACE(field);
+    SaveManager::Reset();
+    for (const auto& name : AsideFiles(data.path(), "data.json.damaged-")) std::filesystem::remove(data.path() / name);
+    SaveFile onDisk;
+    onDisk.saveA.emptySave = false;
+    onDisk.saveA.savedBears[5] = true;
+    onDisk.saveA.bestTimes[5] = 4200;
+    damage(onDisk);
+    const std::string text = SaveManager::Scramble(onDisk.ToText());
+    data.Write("data.json", text);
+    LogCapture log;
+    SaveManager::InitSave();
+    const SaveFile& s = *SaveManager::save;
+    EXPECT_TRUE(log.Contains(std::string("negative count or time (") + field + ")"));
+    EXPECT_EQ(SaveManager::FirstNegative(s), "");
+    EXPECT_TRUE(s.saveA.savedBears[5]);  // the rest of the progress stays
+    EXPECT_EQ(s.saveA.bestTimes[5], 4200);
+    EXPECT_GE(s.saveA.coins, 0);
+    // The file stays where it is (a kill now still finds it) and a copy is kept aside.
+    EXPECT_EQ(FileText(), text);
+    const auto aside = AsideFiles(data.path(), "data.json.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(data.Read(aside[0]), text);
+  }
+}
+
+TEST_F(SaveTest, TrailingWhiteSpaceAfterASaveIsNoDamage) {
+  SaveFile onDisk;
+  onDisk.saveB.coins = 31;
+  for (const std::string& tail : {std::string("\n"), std::string("\r\n"), std::string(" \t\n\n")}) {
+    for (const std::string& body : {SaveManager::Scramble(onDisk.ToText()), onDisk.ToText()}) {
+      SCOPED_TRACE(body.substr(0, 5) + " + " + std::to_string(tail.size()) + " white space");
+      SaveManager::Reset();
+      data.Write("data.json", body + tail);
+      SaveManager::InitSave();
+      EXPECT_EQ(SaveManager::save->saveB.coins, 31);
+      EXPECT_TRUE(AsideFiles(data.path(), "data.json.damaged-").empty());
+    }
+  }
+}
+
+TEST_F(SaveTest, WhatIsNotAFileAtTheSavePathIsLoggedAndANewRecordStarts) {
+  namespace fs = std::filesystem;
+  const fs::path path = data.path() / "data.json";
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"is a folder", [&] { fs::create_directory(path); }},
+      {"is not a regular file", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"is a link to nothing", [&] { fs::create_symlink(data.path() / "gone" / "data.json", path); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    SaveManager::Reset();
+    fs::remove_all(path);
+    make();
+    LogCapture log;
+    SaveManager::InitSave();  // a pipe would block a reader forever
+    EXPECT_TRUE(SaveManager::GetCurrentSave().emptySave);
+    EXPECT_TRUE(log.Contains(std::string("data.json ") + what + "; starting from a new record"));
+  }
+}
+
+TEST_F(SaveTest, ALinkAtTheSavePathIsFollowedForReadingAndWritingAndStaysALink) {
+  namespace fs = std::filesystem;
+  const fs::path real = data.path() / "synced" / "tumblewick-save.json";
+  fs::create_directories(real.parent_path());
+  SaveFile onDisk;
+  onDisk.saveA.coins = 12;
+  data.Write("synced/tumblewick-save.json", SaveManager::Scramble(onDisk.ToText()));
+  fs::create_symlink(fs::path("synced") / "tumblewick-save.json", data.path() / "data.json");  // relative
+
+  SaveManager::InitSave();
+  EXPECT_EQ(SaveManager::GetCurrentSave().coins, 12);
+  SaveManager::GetCurrentSave().coins = 13;
+  SaveManager::SaveFileToDisk();
+  EXPECT_TRUE(fs::is_symlink(data.path() / "data.json"));
+  EXPECT_EQ(SaveFile::FromText(*SaveManager::Unscramble(data.Read("synced/tumblewick-save.json")), nullptr)->saveA.coins, 13);
+  // The temporary of the replace lives beside the real file and is gone afterwards.
+  for (const auto& e : fs::directory_iterator(real.parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos);
+}
+
+TEST_F(SaveTest, TemporariesOfAWriteThatWasKilledAreClearedAtStart) {
+  namespace fs = std::filesystem;
+  const auto temp = [&](long pid, int n) { return data.path() / (".data.json.tmp-" + std::to_string(pid) + "-" + std::to_string(n)); };
+  const pid_t gone = [] {  // a process that has ended and been reaped
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  data.Write(temp(gone, 0).filename().string(), std::string(1000, 'x'));
+  data.Write(temp(gone, 1).filename().string(), "half a record");
+  data.Write(temp(1, 0).filename().string(), "a live writer's, just begun");
+  data.Write(temp(1, 1).filename().string(), "a live pid's, but hours old");
+  fs::last_write_time(temp(1, 1), fs::file_time_type::clock::now() - std::chrono::hours(3));
+  data.Write("data.json.tmp-notours", "not a temporary of ours");
+
+  LogCapture log;
+  SaveManager::InitSave();
+  EXPECT_FALSE(fs::exists(temp(gone, 0)));
+  EXPECT_FALSE(fs::exists(temp(gone, 1)));
+  EXPECT_FALSE(fs::exists(temp(1, 1)));
+  EXPECT_TRUE(fs::exists(temp(1, 0)));
+  EXPECT_TRUE(fs::exists(data.path() / "data.json.tmp-notours"));
+  EXPECT_TRUE(log.Contains("removed 3 temporary file(s)"));
+}
+
+TEST_F(SaveTest, AMigrationWhoseWriteFailsLeavesTheOldFileAtItsPlace) {
+  eng::Prefs::SetInt("tutorial", 2);
+  eng::Prefs::SetInt("money", 250);
+  SaveFile earlier;
+  earlier.saveA.coins = 5;
+  const std::string earlierText = SaveManager::Scramble(earlier.ToText());
+  data.Write("data.json", earlierText);
+  // Writes of more than a few bytes fail (as a full disk or a kill would stop them); renames
+  // and links still work.
+  struct rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tiny = before;
+  tiny.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+  SaveManager::InitSave();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(FileText(), earlierText);  // the record at the path is the old one
+  EXPECT_EQ(SaveManager::save->saveA.coins, 5);
+  EXPECT_TRUE(AsideFiles(data.path(), "data.json.replaced-").empty());
+  EXPECT_TRUE(eng::Prefs::HasKey("tutorial"));  // migrated again next start
+
+  SaveManager::Reset();
+  SaveManager::InitSave();
+  EXPECT_EQ(SaveManager::save->saveA.coins, 250);
+  ASSERT_EQ(AsideFiles(data.path(), "data.json.replaced-").size(), 1u);
+  EXPECT_EQ(data.Read(AsideFiles(data.path(), "data.json.replaced-")[0]), earlierText);
 }
