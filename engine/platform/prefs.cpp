@@ -100,6 +100,11 @@ void Put(const std::string& key, Json value) {
 
 std::string Prefs::FilePath() { return DataFolder::PathOf("prefs.json"); }
 
+std::string Prefs::CheckText(const std::string& text) {
+  Json unused;
+  return Validate(text, unused);
+}
+
 int Prefs::GetInt(const std::string& key, int defaultValue) {
   std::lock_guard lock(S().mutex);
   const Store& s = Loaded();

@@ -33,6 +33,8 @@ class Prefs {
   static void Reload();
   // Where the store lives: prefs.json in the data folder.
   static std::string FilePath();
+  // Why a text is not a valid store (as the file is checked when read), or "" when it is.
+  static std::string CheckText(const std::string& text);
 };
 
 }  // namespace eng
