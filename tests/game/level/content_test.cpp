@@ -98,6 +98,7 @@ const LevelCase kLevels[] = {
     {"level_1", 1, -1, "tuto_move"},
     {"level_2", 2, 8, "tuto_ice"},
     {"level_3", 3, 16, "tuto_sphinx"},
+    {"level_4", 4, 24, "tuto_mouse"},
 };
 
 class LevelsContentTest : public ShippedLevelTest, public ::testing::WithParamInterface<LevelCase> {
@@ -355,4 +356,36 @@ TEST_F(ShippedScenesTest, EveryMaterialWithASeeThroughColourBlendsInEveryScene) 
     for (CoinsManager* c : rt->FindObjectsOfType<CoinsManager>(true)) check(c->ghostCoinMaterial, c->object().path());
   }
   EXPECT_GT(translucent, 8) << "the cages' see-through bars, the water, the ghost coins";
+}
+
+namespace {
+
+class GiantHouseTest : public ShippedLevelTest {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load("level_4");
+  }
+};
+
+}  // namespace
+
+// The mouse by its hole takes the kitchen's bottle cap: the cap dropped by it sends the mouse away
+// and Key 6 up from under the floor onto it.
+TEST_F(GiantHouseTest, TheBottleCapBroughtToTheMouseLetsItsKeyUp) {
+  eng::Object* cap = Path("Kitchen/Bottle Cap");
+  eng::Object* key = Path("Keys/Key 6");
+  eng::Object* mouse = Path("Living Room/Mouse");
+  ASSERT_TRUE(cap && key && mouse);
+  EXPECT_LT(key->transform().position().y, -20) << "the key waits out of reach until the mouse has its cap";
+  Seconds(0.5f);
+  ASSERT_NE(Path("Living Room/Mouse"), nullptr) << "the mouse left without its cap";
+
+  cap->GetComponent<eng::Rigidbody>()->MovePosition(mouse->transform().position() + eng::Vec3(0, 2, 0));
+  ASSERT_TRUE(RunUntil([&] { return Path("Living Room/Mouse") == nullptr; }, 2)) << "the mouse ignored the cap";
+  EXPECT_NEAR(key->transform().position().y, 0.8f, 0.01f);
+  EXPECT_FALSE(Buried(key));
+  eng::RaycastHit hit;
+  EXPECT_TRUE(eng::Physics::Raycast(key->transform().position(), -eng::kVec3Up, hit, 2.0f, eng::kDefaultRaycastLayers,
+                                    eng::QueryTriggers::Ignore));
 }

@@ -191,6 +191,15 @@ const LevelRoute kLevelRoutes[] = {
       {220, "held by the cages' cinematic", 22.67f, 4.0f},
       {298, "still held until the line is moved on", 22.67f, 4.0f},
       {449, "against Cage 5", 28.39f, 4.29f}}},
+    {"level_4",
+     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
+      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
+      {392, "F", true}, {395, "F", false}},
+     450, "Keys/Key 5", "Cages/Cage 5", 28,
+     {{100, "running north onto Key 5", 4.0f, -7.05f},
+      {220, "held by the cages' cinematic", 4.0f, 5.55f},
+      {298, "still held until the line is moved on", 4.0f, 5.55f},
+      {449, "against Cage 5", 4.34f, 12.39f}}},
 };
 
 class LevelRouteTest : public ::testing::TestWithParam<LevelRoute> {};
