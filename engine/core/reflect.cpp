@@ -59,18 +59,32 @@ StaticRegistry& StaticRegistry::Get() {
   return r;
 }
 
-void StaticRegistry::Add(const std::string& cls, const std::string& name, std::function<json()> get) {
-  entries_[cls][name] = std::move(get);
+void StaticRegistry::Add(const std::string& cls, const std::string& name, std::function<json()> get,
+                         std::function<void()> reset) {
+  Entry& e = entries_[cls][name];
+  e.get = std::move(get);
+  if (reset) e.reset = std::move(reset);
+}
+
+void StaticRegistry::AddReset(const std::string& cls, const std::string& name, std::function<void()> reset) {
+  entries_[cls][name].reset = std::move(reset);
 }
 
 json StaticRegistry::Dump() const {
   json out = json::object();
   for (auto& [cls, vars] : entries_) {
     json c = json::object();
-    for (auto& [n, f] : vars) c[n] = f();
-    out[cls] = std::move(c);
+    for (auto& [n, e] : vars)
+      if (e.get) c[n] = e.get();
+    if (!c.empty()) out[cls] = std::move(c);
   }
   return out;
+}
+
+void StaticRegistry::ResetAll() const {
+  for (auto& [cls, vars] : entries_)
+    for (auto& [n, e] : vars)
+      if (e.reset) e.reset();
 }
 
 namespace detail {

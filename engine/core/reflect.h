@@ -116,23 +116,45 @@ class TypeRegistry {
   std::map<std::type_index, TypeInfo*> byType_;
 };
 
-// Process-wide statics shown in the dump, by class.
+// Process-wide statics by class: shown in the dump, and put back to their defaults by ResetAll,
+// the one reset of process state that tests run between cases. A static is registered once, next
+// to its class's other registrations; its default is the value it holds then (its initialiser).
 class StaticRegistry {
  public:
   static StaticRegistry& Get();
-  void Add(const std::string& cls, const std::string& name, std::function<json()> get);
+  // A dumped static; `reset`, when given, restores its default.
+  void Add(const std::string& cls, const std::string& name, std::function<json()> get,
+           std::function<void()> reset = {});
+  // State left out of the dump (handles, owners of records) that ResetAll restores too.
+  void AddReset(const std::string& cls, const std::string& name, std::function<void()> reset);
   json Dump() const;
+  // Restores every registered default, by class and then name.
+  void ResetAll() const;
 
  private:
-  std::map<std::string, std::map<std::string, std::function<json()>>> entries_;
+  struct Entry {
+    std::function<json()> get;  // empty: not dumped
+    std::function<void()> reset;
+  };
+  std::map<std::string, std::map<std::string, Entry>> entries_;
 };
 
+// Dumped, and reset to the value it holds now.
 template <class V>
-void RegisterStatic(const std::string& cls, const std::string& name, const V* var) {
-  StaticRegistry::Get().Add(cls, name, [var] {
-    SaveContext ctx;
-    return Codec<V>::Save(*var, ctx);
-  });
+void RegisterStatic(const std::string& cls, const std::string& name, V* var) {
+  StaticRegistry::Get().Add(
+      cls, name,
+      [var] {
+        SaveContext ctx;
+        return Codec<V>::Save(*var, ctx);
+      },
+      [var, def = *var] { *var = def; });
+}
+
+// Reset to the value it holds now, not dumped: instance handles and other state without a codec.
+template <class V>
+void RegisterStaticReset(const std::string& cls, const std::string& name, V* var) {
+  StaticRegistry::Get().AddReset(cls, name, [var, def = *var] { *var = def; });
 }
 
 // ---- codecs -------------------------------------------------------------------------------------

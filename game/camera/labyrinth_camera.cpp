@@ -16,6 +16,11 @@ TWK_COMPONENT(LabyrinthCamera) {
   t.method("EnterLabyrinth", &LabyrinthCamera::EnterLabyrinth).method("ExitLabyrinth", &LabyrinthCamera::ExitLabyrinth);
 }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("LabyrinthCamera", "instance", &LabyrinthCamera::instance);
+  return true;
+}();
+
 namespace {
 
 eng::Light* SunLight() {

@@ -10,6 +10,11 @@ TWK_COMPONENT(SkyboxCamera) {
   t.method("SetEnabled", &SkyboxCamera::SetEnabled).method("SetOffset", &SkyboxCamera::SetOffset);
 }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("SkyboxCamera", "instance", &SkyboxCamera::instance);
+  return true;
+}();
+
 void SkyboxCamera::Awake() {
   // Taken at creation, not on the first frame: scene events may call SetEnabled or SetOffset
   // before it, and others reach the camera through `instance`.

@@ -43,6 +43,11 @@ TWK_COMPONENT(CinematicManager) {
   t.routine("TextAnimation", &CinematicManager::TextAnimation);
 }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("CinematicManager", "instance", &CinematicManager::instance);
+  return true;
+}();
+
 namespace {
 
 bool Refused(bool bypassPlayerDeath) {

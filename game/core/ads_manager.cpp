@@ -9,6 +9,7 @@ TWK_COMPONENT(AdsManager) { t.method("ShowRewardedAd", &AdsManager::ShowRewarded
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("AdsManager", "coinsDoubled", &AdsManager::coinsDoubled);
   eng::RegisterStatic("AdsManager", "firstReviveUsed", &AdsManager::firstReviveUsed);
+  eng::RegisterStaticReset("AdsManager", "instance", &AdsManager::instance);
   return true;
 }();
 

@@ -97,6 +97,7 @@ TWK_COMPONENT(GameManager) {
   eng::RegisterStatic("GameManager", "levelRestarted", &GameManager::levelRestarted);
   eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
   eng::StaticRegistry::Get().Add("Time", "timeScale", [] { return eng::json(eng::Time::timeScale()); });
+  eng::RegisterStaticReset("GameManager", "instance", &GameManager::instance);
   return true;
 }();
 

@@ -7,6 +7,12 @@
 
 TWK_COMPONENT(GamesServiceManager) {}
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("GamesServiceManager", "instance", &GamesServiceManager::instance);
+  eng::RegisterStaticReset("GamesServiceManager", "isLogged", &GamesServiceManager::isLogged);
+  return true;
+}();
+
 void GamesServiceManager::AutoSaveToCloud() {
   if (!isLogged) return;
 }

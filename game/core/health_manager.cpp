@@ -32,6 +32,7 @@ TWK_COMPONENT(HealthManager) {
 
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("HealthManager", "doubleLife", &HealthManager::doubleLife);
+  eng::RegisterStaticReset("HealthManager", "instance", &HealthManager::instance);
   return true;
 }();
 

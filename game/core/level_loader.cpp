@@ -30,6 +30,7 @@ TWK_COMPONENT(LevelLoader) {
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("LevelLoader", "isInit", &LevelLoader::isInit);
   eng::RegisterStatic("LevelLoader", "isLoading", &LevelLoader::isLoading);
+  eng::RegisterStaticReset("LevelLoader", "instance", &LevelLoader::instance);
   return true;
 }();
 

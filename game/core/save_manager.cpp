@@ -27,6 +27,7 @@ namespace {
   eng::StaticRegistry::Get().Add("SaveManager", "save", [] {
     return SaveManager::save ? eng::json::parse(SaveManager::save->ToText()) : eng::json(nullptr);
   });
+  eng::StaticRegistry::Get().AddReset("SaveManager", "record", [] { SaveManager::Reset(); });
   return true;
 }();
 

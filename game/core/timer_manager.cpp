@@ -33,6 +33,8 @@ TWK_COMPONENT(TimerManager) {
   eng::RegisterStatic("TimerManager", "speedrunTimer", &TimerManager::speedrunTimer);
   eng::RegisterStatic("TimerManager", "speedrunFinished", &TimerManager::speedrunFinished);
   eng::RegisterStatic("TimerManager", "respawnCheckpointTime", &TimerManager::respawnCheckpointTime);
+  eng::RegisterStaticReset("TimerManager", "instance", &TimerManager::instance);
+  eng::RegisterStaticReset("CreditsManager", "displaySpeedrunTime", &CreditsManager::displaySpeedrunTime);
   return true;
 }();
 

@@ -27,6 +27,18 @@ TWK_COMPONENT(TWKInput) {
   eng::RegisterStatic("TWKInput", "pause", &TWKInput::pause);
   eng::RegisterStatic("TWKInput", "moveInput", &TWKInput::_moveInput);
   eng::RegisterStatic("TWKInput", "skipFrame", &TWKInput::skipFrame);
+  eng::RegisterStaticReset("TWKInput", "instance", &TWKInput::instance);
+  eng::RegisterStaticReset("TWKInput", "_attackReleased", &TWKInput::_attackReleased);
+  eng::RegisterStaticReset("TWKInput", "rawMoveInput", &TWKInput::rawMoveInput);
+  eng::RegisterStaticReset("TWKInput", "centerCamera", &TWKInput::centerCamera);
+  eng::RegisterStaticReset("TWKInput", "cameraInput", &TWKInput::cameraInput);
+  eng::RegisterStaticReset("TWKInput", "holdTouchCameraDrag", &TWKInput::holdTouchCameraDrag);
+  eng::RegisterStaticReset("TWKInput", "touchCameraDrag", &TWKInput::touchCameraDrag);
+  eng::RegisterStaticReset("TWKInput", "_vehicleDir", &TWKInput::_vehicleDir);
+  eng::RegisterStaticReset("TWKInput", "vehicleGas", &TWKInput::vehicleGas);
+  eng::RegisterStaticReset("TWKInput", "vehicleBrake", &TWKInput::vehicleBrake);
+  eng::RegisterStaticReset("TWKInput", "lastJumpPress", &TWKInput::lastJumpPress);
+  eng::RegisterStaticReset("TWKInput", "lastAttackPress", &TWKInput::lastAttackPress);
   return true;
 }();
 

@@ -1,5 +1,6 @@
 #include "game/cosmetics/cosmetics_manager.h"
 
+#include "engine/core/reflect.h"
 #include "engine/math/random.h"
 #include "game/core/save_manager.h"
 
@@ -137,6 +138,12 @@ bool NameLess(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+// The shop's generator state; the catalogue itself is fixed data, built once per process.
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("CosmeticsManager", "randomState", &CosmeticsManager::randomState);
+  return true;
+}();
 
 void CosmeticsManager::Init() {
   if (IsInit()) return;

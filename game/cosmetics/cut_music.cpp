@@ -3,3 +3,8 @@
 #include "engine/core/reflect.h"
 
 TWK_COMPONENT(CutMusic) {}
+
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("CutMusic", "shouldCut", &CutMusic::shouldCut);
+  return true;
+}();

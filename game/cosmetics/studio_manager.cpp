@@ -3,3 +3,8 @@
 #include "engine/core/reflect.h"
 
 TWK_COMPONENT(StudioManager) {}
+
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("StudioManager", "isRunning", &StudioManager::isRunning);
+  return true;
+}();

@@ -10,6 +10,11 @@
 
 TWK_COMPONENT(VurezeTipTrigger) { t.field("text", &VurezeTipTrigger::text); }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("VurezeTipTrigger", "activated", &VurezeTipTrigger::activated);
+  return true;
+}();
+
 void VurezeTipTrigger::OnTriggerEnter(eng::Collider& other) {
   if (!other.object().CompareTag(tags::kPlayer) || !activated || MissionManager::IsMissionValid()) return;
   if (VurezeTipsUI* tips = VurezeTipsUI::Instance()) tips->ShowTip(text);

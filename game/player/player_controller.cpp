@@ -82,6 +82,9 @@ TWK_COMPONENT(PlayerController) {
 
 [[maybe_unused]] static const bool kPlayerStatics = [] {
   eng::RegisterStatic("PlayerController", "isMoving", &PlayerController::isMoving);
+  eng::RegisterStaticReset("PlayerController", "t", &PlayerController::t);
+  eng::RegisterStaticReset("PlayerController", "instance", &PlayerController::instance);
+  eng::RegisterStaticReset("PlayerController", "waterBounds", &PlayerController::waterBounds);
   return true;
 }();
 

@@ -9,5 +9,6 @@ TWK_COMPONENT(HiveManager) {
 
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("HiveManager", "targetRespawnCheckpoint", &HiveManager::targetRespawnCheckpoint);
+  eng::RegisterStaticReset("HiveManager", "instance", &HiveManager::instance);
   return true;
 }();

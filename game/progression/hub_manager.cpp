@@ -10,6 +10,7 @@ TWK_COMPONENT(HubManager) {}
 
 [[maybe_unused]] static const bool kHubStatics = [] {
   eng::RegisterStatic("HubManager", "respawnPoint", &HubManager::respawnPoint);
+  eng::RegisterStaticReset("HubManager", "instance", &HubManager::instance);
   return true;
 }();
 

@@ -7,3 +7,8 @@ TWK_COMPONENT(MissionController) {
   t.state("failed", &MissionController::failed);
   t.method("FailMission", &MissionController::FailMission);
 }
+
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("MissionController", "instance", &MissionController::instance);
+  return true;
+}();

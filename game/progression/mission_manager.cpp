@@ -2,6 +2,7 @@
 
 #include "engine/core/reflect.h"
 #include "game/core/game_manager.h"
+#include "game/progression/mission_cinematic.h"
 
 #include <cstdint>
 
@@ -9,6 +10,7 @@ TWK_COMPONENT(MissionManager) {}
 
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStatic("MissionManager", "currentMission", &MissionManager::currentMission);
+  eng::RegisterStaticReset("MissionCinematic", "playCinematic", &MissionCinematic::playCinematic);
   return true;
 }();
 

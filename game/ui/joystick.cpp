@@ -16,6 +16,11 @@ TWK_COMPONENT(Joystick) {
   t.state("screenScaleFactor", &Joystick::screenScaleFactor);
 }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("Joystick", "movingStick", &Joystick::movingStick);
+  return true;
+}();
+
 void Joystick::Start() {
   TWKInput::rawMoveInput = eng::Vec2(0.0f);
   if (object().childCount() > 0) {

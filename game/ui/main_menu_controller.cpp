@@ -19,6 +19,11 @@ TWK_COMPONENT(MainMenuController) {
   t.method("StartGame", &MainMenuController::StartGame);
 }
 
+[[maybe_unused]] static const bool kStatics = [] {
+  eng::RegisterStaticReset("MainMenuController", "autoStarted", &MainMenuController::autoStarted);
+  return true;
+}();
+
 void MainMenuController::Start() {
   GameManager::InitGame();
   if (!LevelLoader::isInit && !LevelLoader::instance && !levelLoaderPrefab.empty())

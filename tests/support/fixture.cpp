@@ -45,7 +45,10 @@ std::string TempDir::Read(const std::string& relative) const {
   return ss.str();
 }
 
+void ResetProcessState() { eng::StaticRegistry::Get().ResetAll(); }
+
 void RuntimeTest::SetUp() {
+  ResetProcessState();
   eng::Assets::SetRoot(assets.str());
   eng::DataFolder::Set(data.str());
   eng::Prefs::Reload();
@@ -54,6 +57,7 @@ void RuntimeTest::SetUp() {
 void RuntimeTest::TearDown() {
   rt.reset();
   eng::Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
+  ResetProcessState();
 }
 
 eng::Runtime& RuntimeTest::Start(bool withModules) {

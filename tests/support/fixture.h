@@ -30,11 +30,18 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Puts every registered process-wide static back to its default (eng::StaticRegistry); each
+// RuntimeTest runs it before and after its case, a test that plays a fresh process calls it.
+void ResetProcessState();
+
 // A headless runtime over a temporary assets folder that tests fill with scenes and templates.
+// Process state is reset before the case and after the runtime is gone.
 class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // For a case that plays a fresh process part way through.
+  static void ResetProcessState() { ::twk::test::ResetProcessState(); }
   // Creates the runtime (after the test wrote its assets); modules on or off.
   eng::Runtime& Start(bool withModules = false);
   void Frames(int n, float dt = 1.0f / 60.0f);

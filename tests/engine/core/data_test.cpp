@@ -290,6 +290,33 @@ TEST_F(DataTest, DumpListsObjectsFieldsStateAndStatics) {
   EXPECT_TRUE(word.ends_with("\xEF\xBF\xBD ok")) << word;
 }
 
+TEST(StaticRegistryTest, ResetAllRestoresEachDefaultAndResetOnlyStaticsStayOutOfTheDump) {
+  static int count = 3;
+  static std::string label = "first";
+  static bool flag = true;
+  static float hidden = 0.5f;
+  RegisterStatic("ResetProbe", "count", &count);
+  RegisterStatic("ResetProbe", "label", &label);
+  RegisterStaticReset("ResetProbe", "flag", &flag);
+  RegisterStaticReset("HiddenProbe", "value", &hidden);
+  count = 9;
+  label = "changed";
+  flag = false;
+  hidden = 2;
+
+  const json d = StaticRegistry::Get().Dump();
+  EXPECT_EQ(d["ResetProbe"]["count"], 9);
+  EXPECT_EQ(d["ResetProbe"]["label"], "changed");
+  EXPECT_FALSE(d["ResetProbe"].contains("flag"));
+  EXPECT_FALSE(d.contains("HiddenProbe")) << "a class with only reset entries is not dumped";
+
+  StaticRegistry::Get().ResetAll();
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(label, "first");
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(hidden, 0.5f);
+}
+
 namespace {
 class Clicker : public Component {
  public:

@@ -22,21 +22,6 @@ class CameraSceneTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     CopyShippedAssets({"templates", "input"});
-    ResetStatics();
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    CameraController::cameraDragSensitivity = 1.0f;
-    CameraController::invertCamera = false;
-    PlayerController::waterBounds = eng::Bounds();
-    TWKInput::centerCamera = false;
-    TWKInput::cameraInput = TWKInput::touchCameraDrag = eng::Vec2(0.0f);
-    TWKInput::holdTouchCameraDrag = false;
-    TWKInput::skipFrame = false;
-    TWKInput::instance.reset();
   }
 
   // The runtime, the facade, the player at `playerPos` and the rig; no frame has run yet.

@@ -85,7 +85,7 @@ TEST_F(FreeCameraTest, StickPitchIsClampedAndInvertFlipsBothAxes) {
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(cam->targetRot.y, 20.0f);
     rt.reset();
-    ResetStatics();
+    ResetProcessState();
   }
 }
 

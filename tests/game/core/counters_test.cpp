@@ -62,7 +62,7 @@ TEST_F(CountersTest, TheRunStartsWithThreeHeartsTwoInTheTutorialAndSixWithDouble
   };
   for (const Case c : {Case{false, false, 3}, Case{true, false, 2}, Case{false, true, 6}, Case{true, true, 6}}) {
     SCOPED_TRACE(testing::Message() << "tutorial " << c.tutorial << " doubleLife " << c.doubleLife);
-    ResetStatics();
+    ResetProcessState();
     HealthManager::doubleLife = c.doubleLife;
     PlayWith("level_1", [&](SaveGame& s) { s.tutorial = c.tutorial; });
     HealthManager& hearts = *HealthManager::instance;
@@ -150,7 +150,7 @@ TEST_F(CountersTest, TheHiveAndScenesWithoutALevelNumberUseTheirOwnRecordOrNone)
   EXPECT_EQ(CoinsManager::GetCollectedCoinsInHive(), 2);
 
   // "credits" has no level number: no slot entry is read or written (the record stays local).
-  ResetStatics();
+  ResetProcessState();
   CoinScene("credits", 2);
   PlayWith("credits", [](SaveGame& s) { s.levelCoins = {"11", "0", "0", "0"}; });
   CoinsManager::Instance()->OnCoinCollected(0);
@@ -234,7 +234,7 @@ TEST_F(CountersTest, SpendingIsRefusedBeyondTheTotal) {
 TEST_F(CountersTest, TheHubShowsTheBankedTotalAndDropsItsCoinsAfterTheTutorial) {
   for (bool tutorial : {true, false}) {
     SCOPED_TRACE(tutorial);
-    ResetStatics();
+    ResetProcessState();
     CoinScene("hub", 4, false);
     PlayWith("hub", [&](SaveGame& s) {
       s.coins = 40;

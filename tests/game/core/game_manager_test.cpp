@@ -80,7 +80,7 @@ TEST_F(GameManagerTest, PauseIsRefusedByEachBarButResumingNeverIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar);
-    ResetStatics();
+    ResetProcessState();
     GameManager& gm = Play("level_1");
     c.set(gm);
     gm.Pause();
@@ -88,7 +88,7 @@ TEST_F(GameManagerTest, PauseIsRefusedByEachBarButResumingNeverIs) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   }
 
-  ResetStatics();
+  ResetProcessState();
   GameManager& gm = Play("level_1");
   gm.Pause();
   ASSERT_TRUE(GameManager::pause);
@@ -265,7 +265,7 @@ TEST_F(GameManagerTest, ReviveIsRefusedInTheHubAndDeathInTheArcadeRefillsTheHear
   EXPECT_TRUE(HealthManager::IsPlayerDead());
   EXPECT_FALSE(GameManager::instance->reviveScreen);
 
-  ResetStatics();
+  ResetProcessState();
   Play("arcade");
   HealthManager& hearts = *HealthManager::instance;
   hearts.health = 1;
@@ -309,7 +309,7 @@ TEST_F(GameManagerTest, GoToHubSetsTheRespawnPointOfTheSceneItLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " mission " + std::to_string(c.mission));
-    ResetStatics();
+    ResetProcessState();
     HubManager::respawnPoint = "stale";
     Play(c.scene);
     MissionManager::currentMission = c.mission;
@@ -341,7 +341,7 @@ TEST_F(GameManagerTest, RestartReloadsTheSceneAndMarksIt) {
   EXPECT_NE(Path("GameManager"), before);
 
   // In the hub the respawn point is cleared too.
-  ResetStatics();
+  ResetProcessState();
   HubManager::respawnPoint = "3";
   Play("hub");
   GameManager::instance->RestartLevel();
@@ -353,7 +353,7 @@ TEST_F(GameManagerTest, RespawnAtCheckpointOnlyInTheHiveWithItsManager) {
   GameManager::instance->RespawnAtCheckpoint();
   EXPECT_FALSE(LevelLoader::isLoading);
 
-  ResetStatics();
+  ResetProcessState();
   Scene("hive", R"({"name": "Hive", "components": [{"type": "HiveManager", "currentCheckpoint": 3}]})");
   Play("hive");
   TimerManager::instance->timer = 42.5f;
@@ -442,7 +442,7 @@ TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) 
 TEST_F(GameManagerTest, TheHubSwapsThePauseMenusHubButtonAndLevelsKeepIt) {
   Play("level_1");
   EXPECT_FALSE(GameManager::instance->pauseMenu->titleScreenButton);
-  ResetStatics();
+  ResetProcessState();
   Play("hub");
   EXPECT_TRUE(GameManager::instance->pauseMenu->titleScreenButton);
 }
@@ -450,7 +450,7 @@ TEST_F(GameManagerTest, TheHubSwapsThePauseMenusHubButtonAndLevelsKeepIt) {
 TEST_F(GameManagerTest, TheRestartButtonIsBarredOnTheLastMissionLife) {
   for (int lives : {1, 2}) {
     SCOPED_TRACE(lives);
-    ResetStatics();
+    ResetProcessState();
     MissionManager::currentMission = 0;
     SaveManager::GetCurrentSave().missionLife = lives;
     Play("level_1");

@@ -1,7 +1,7 @@
 #pragma once
 // A headless game over a temporary assets folder: the real templates and animation controllers,
 // a build list, and gameplay scenes that each hold the "GameManager" template plus the objects
-// a test asks for. Every process-wide flag is reset first.
+// a test asks for. Process state is reset by RuntimeTest before and after each case.
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/core/ads_manager.h"
@@ -34,34 +34,6 @@ class GameSceneTest : public RuntimeTest {
                  R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
                  R"( "hive", "arcade", "credits"], "layers": {"5": "UI"}})");
     assets.Write("scenes/save_select.json", R"({"objects": []})");
-    ResetStatics();
-  }
-
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    GameManager::pause = false;
-    GameManager::canPause = true;
-    GameManager::levelRestarted = false;
-    GameManager::fastRestart = false;
-    GameManager::sfxVolume = 0;
-    GameManager::currentLevel = "hub";
-    LevelLoader::isInit = false;
-    LevelLoader::isLoading = false;
-    AdsManager::coinsDoubled = false;
-    AdsManager::firstReviveUsed = false;
-    HubManager::respawnPoint.clear();
-    HiveManager::targetRespawnCheckpoint = 0;
-    MissionManager::currentMission = -1;
-    HealthManager::doubleLife = false;
-    StudioManager::isRunning = false;
-    TWKInput::pause = false;
-    MainMenuController::autoStarted = false;
-    SaveManager::Reset();
-    PlayerController::waterBounds = eng::Bounds();
   }
 
   // A gameplay scene: the game manager, a camera rig, the cinematic player, the player and the

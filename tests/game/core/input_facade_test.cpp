@@ -38,19 +38,6 @@ namespace {
 
 class InputFacadeTest : public RuntimeTest {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    GameManager::pause = false;
-    GameManager::instance.reset();
-    LevelLoader::isLoading = false;
-    CinematicManager::instance.reset();
-    VehicleController::gyroControls = false;
-    Joystick::movingStick = false;
-    TWKInput::skipFrame = false;
-    TWKInput::lastJumpPress = TWKInput::lastAttackPress = -1.0f;
-    TWKInput::instance.reset();
-  }
-
   // A runtime with modules, a game manager whose heads-up display is shown and a facade.
   void StartGame(bool withManager = true) {
     Start(true);

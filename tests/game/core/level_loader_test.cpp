@@ -111,7 +111,7 @@ TEST_F(LevelLoaderTest, LeavingBanksTheScenesCoinsOnceDoubledAfterTheReward) {
   Scene("hub");
   for (bool doubled : {false, true}) {
     SCOPED_TRACE(doubled);
-    ResetStatics();
+    ResetProcessState();
     std::filesystem::remove(SaveManager::FilePath());
     Play("level_1");
     SaveManager::GetCurrentSave().coins = 100;

@@ -57,7 +57,7 @@ TEST_F(MusicManagerTest, AMissionInThisLevelOrAMusicCuttingCosmeticKeepsTheDefau
   Seconds(0.5f);
   EXPECT_NEAR(Source("Mission").volume, 0.5f * 0.85f, 1e-5);
 
-  ResetStatics();
+  ResetProcessState();
   CutMusic::shouldCut = true;
   PlayWithMusic();
   EXPECT_FALSE(Source("Scene 1").isPlaying());
@@ -158,7 +158,7 @@ TEST_F(MusicManagerTest, TracksExistFromCreationAndAManagerWithoutTracksDoesNoth
   Seconds(1);
   EXPECT_TRUE(Source("Boss").isPlaying());
 
-  ResetStatics();
+  ResetProcessState();
   Scene("level_2", R"({"name": "Music", "components": [{"type": "MusicManager"}]})");
   Play("level_2");
   MusicManager& empty = *MusicManager::Instance();

@@ -27,18 +27,7 @@ class PlayerTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     eng::Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
-    GameManager::pause = false;
-    GameManager::instance.reset();
     GameManager::currentLevel = "level_1";
-    LevelLoader::isLoading = false;
-    CinematicManager::instance.reset();
-    HealthManager::instance.reset();
-    TWKInput::skipFrame = false;
-    TWKInput::lastJumpPress = TWKInput::lastAttackPress = -1.0f;
-    TWKInput::instance.reset();
-    TWKInput::_jump = TWKInput::_attack = TWKInput::_attackReleased = false;
-    TWKInput::_moveInput = TWKInput::rawMoveInput = eng::Vec2(0.0f);
-    PlayerController::instance.reset();
     Start(true);
     eng::Object* gmObj = rt->CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();

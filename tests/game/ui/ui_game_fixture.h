@@ -19,19 +19,6 @@ namespace twk::test {
 
 class GameUITest : public UITest {
  protected:
-  void SetUp() override {
-    UITest::SetUp();
-    GameManager::pause = false;
-    GameManager::instance.reset();
-    LevelLoader::isLoading = false;
-    CinematicManager::instance.reset();
-    Joystick::movingStick = false;
-    TWKInput::skipFrame = false;
-    TWKInput::rawMoveInput = TWKInput::_moveInput = eng::Vec2(0.0f);
-    TWKInput::centerCamera = false;
-    TWKInput::ReleaseTouchCameraDrag();
-  }
-
   // Runtime with modules, the facade, a game manager with its heads-up display shown, a canvas
   // and an event system.
   void StartUI() {
