@@ -14,8 +14,7 @@ void Event::Invoke() const {
     if (!c->CallMethod(b.method, b.arg))
       log::Warn("{}: no method '{}' to call from an event", c->object().path(), b.method);
   }
-  const auto listeners = listeners_;
-  for (const auto& f : listeners) f();
+  listeners_.Raise();
 }
 
 json Codec<Arg>::Save(const Arg& a, SaveContext&) {

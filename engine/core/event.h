@@ -6,6 +6,7 @@
 //               {"target": "Door#Animator", "method": "Play", "arg": "Open"}]
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/core/signal.h"
 
 #include <functional>
 #include <string>
@@ -21,16 +22,18 @@ struct EventBinding {
 
 class Event {
  public:
-  // Listeners added from code run after the bindings from data, in the order added.
-  void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
+  // Listeners added from code run after the bindings from data, in the order added; one given an
+  // owner is dropped once the owner is destroyed.
+  void AddListener(std::function<void()> f) { listeners_.Listen(std::move(f)); }
+  void AddListener(Component& owner, std::function<void()> f) { listeners_.Listen(owner, std::move(f)); }
+  void RemoveAllListeners() { listeners_.Clear(); }
+  std::size_t listenerCount() const { return listeners_.listenerCount(); }
   void Invoke() const;
 
   std::vector<EventBinding> bindings;
 
  private:
-  std::vector<std::function<void()>> listeners_;
+  Signal<> listeners_;
 };
 
 template <>

@@ -86,7 +86,7 @@ void ControlMapper::Build() {
           row.button = btn;
           row.label = label;
           const std::size_t idx = rows_.size();
-          btn->onClick.AddListener([this, idx] {
+          btn->onClick.AddListener(*this, [this, idx] {
             if (idx < rows_.size()) BeginRebind(rows_[idx].action, rows_[idx].index, rows_[idx].part);
           });
           rows_.push_back(row);

@@ -29,22 +29,22 @@ struct Navigation {
 };
 
 // An event with a value: the bindings from data get their own fixed argument, listeners from code
-// get the value.
+// get the value; one given an owner is dropped once the owner is destroyed.
 template <class T>
 class ValueEvent {
  public:
-  void AddListener(std::function<void(T)> f) { listeners_.push_back(std::move(f)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
+  void AddListener(std::function<void(T)> f) { listeners_.Listen(std::move(f)); }
+  void AddListener(Component& owner, std::function<void(T)> f) { listeners_.Listen(owner, std::move(f)); }
+  void RemoveAllListeners() { listeners_.Clear(); }
+  std::size_t listenerCount() const { return listeners_.listenerCount(); }
   void Invoke(T v) const {
     bound.Invoke();
-    const auto ls = listeners_;
-    for (const auto& f : ls) f(v);
+    listeners_.Raise(v);
   }
   Event bound;
 
  private:
-  std::vector<std::function<void(T)>> listeners_;
+  Signal<T> listeners_;
 };
 
 template <class T>

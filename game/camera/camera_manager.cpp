@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/components.h"
 #include "game/camera/camera_controller.h"
+#include "game/core/game_manager.h"
 
 TWK_COMPONENT(CameraManager) {
   t.single();
@@ -59,6 +60,20 @@ void CameraManager::AwakeAfterSingleton() {
   if (!mainCamera || !brain || !playerVCam || !playerCameraController)
     eng::log::Error("CameraManager '{}': the rig lacks its main camera, brain or free camera", object().name());
   ResetCameras();
+  ListenToGame();
+}
+
+void CameraManager::ListenToGame() {
+  GameManager::onPauseChanged.Listen(*this, [this](bool paused) {
+    if (Instance() != this) return;
+    if (CameraController* cam = playerCameraController.get()) cam->TogglePauseParticles(paused);
+  });
+  GameManager::onPlayerDeath.Listen(*this, [this] {
+    if (Instance() == this) EnableDeathCam(true);
+  });
+  GameManager::onPlayerRevived.Listen(*this, [this] {
+    if (Instance() == this) EnableDeathCam(false);
+  });
 }
 
 void CameraManager::Start() { SetFarClipPlane(defaultFarClipPlane); }

@@ -81,6 +81,8 @@ class CameraManager : public SingletonBehavior<CameraManager> {
   const eng::RoutineHandle& shakeRoutine() const { return shake_; }
 
  private:
+  // Pause particles of the free camera, the death camera on a death and off on a revive.
+  void ListenToGame();
   eng::Routine Shake(eng::Handle<eng::CameraNoise> noise, float amplitude, float duration);
   eng::Transform* PlayerTransform() const;
 

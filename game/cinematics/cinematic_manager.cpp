@@ -67,6 +67,21 @@ void CinematicManager::Awake() {
     if (eng::Object* o = panel->Find(paths::kCinematicText)) _cinematicText = o->GetComponent<eng::Text>();
     if (eng::Object* o = panel->Find(paths::kCharacterText)) _characterText = o->GetComponent<eng::Text>();
   }
+  GameManager::onPlayerDeath.Listen(*this, [this] {
+    if (instance.get() == this) StartDeathShot();
+  });
+  GameManager::onPlayerRevived.Listen(*this, [this] {
+    if (instance.get() == this) EndCinematic();
+  });
+}
+
+void CinematicManager::StartDeathShot() {
+  EndCinematic();
+  Cinematic wait;
+  wait.cameraMode = CameraMode::Wait;
+  wait.duration = 99999;
+  wait.pitch = 100;
+  StartCinematic(wait, true);
 }
 
 // ---- starting and ending ------------------------------------------------------------------------

@@ -75,6 +75,8 @@ class CinematicManager : public eng::Component {
   void Update() override;
 
  private:
+  // A death ends any shot and holds the camera in an endless wait shot.
+  void StartDeathShot();
   void ShowCinematic(const Cinematic& cinematic);
   void AnimateVertices(float visibleCharCount);
   void VoiceBlip(int pitch);

@@ -10,9 +10,6 @@
 #include "engine/core/time.h"
 #include "engine/render/components.h"
 #include "engine/render/material.h"
-#include "game/bosses/boss.h"
-#include "game/camera/camera_controller.h"
-#include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/ads_manager.h"
 #include "game/core/fast_math.h"
@@ -27,7 +24,6 @@
 #include "game/core/twk_utils.h"
 #include "game/cosmetics/cosmetics_manager.h"
 #include "game/cosmetics/studio_manager.h"
-#include "game/enemies/enemy_base.h"
 #include "game/level/bear_cage.h"
 #include "game/level/teleport_trigger.h"
 #include "game/player/player_controller.h"
@@ -35,7 +31,6 @@
 #include "game/progression/arcade_manager.h"
 #include "game/progression/hive_manager.h"
 #include "game/progression/hub_manager.h"
-#include "game/progression/mission_controller.h"
 #include "game/progression/mission_manager.h"
 #include "game/ui/pause_menu_manager.h"
 #include "game/ui/ui_nav_manager.h"
@@ -97,6 +92,13 @@ TWK_COMPONENT(GameManager) {
   eng::RegisterStatic("GameManager", "levelRestarted", &GameManager::levelRestarted);
   eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
   eng::StaticRegistry::Get().Add("Time", "timeScale", [] { return eng::json(eng::Time::timeScale()); });
+  eng::StaticRegistry::Get().AddReset("GameManager", "events", [] {
+    GameManager::onPauseChanged.Clear();
+    GameManager::onPlayerDeath.Clear();
+    GameManager::onGameOver.Clear();
+    GameManager::onPlayerRevived.Clear();
+    GameManager::onResetEnemies.Clear();
+  });
   eng::RegisterStaticReset("GameManager", "instance", &GameManager::instance);
   return true;
 }();
@@ -276,8 +278,7 @@ void GameManager::Pause() {
   if (eng::Object* ui = playerUI.get())
     if (eng::Object* tips = ui->Find(paths::kVurezeTips)) tips->transform().setLocalScale(eng::Vec3(pause ? 0.0f : 1.0f));
 
-  if (CameraManager* cams = CameraManager::Instance())
-    if (CameraController* cam = cams->playerCameraController.get()) cam->TogglePauseParticles(pause);
+  onPauseChanged.Raise(pause);
 }
 
 void GameManager::EndReviveScreen() {
@@ -289,40 +290,25 @@ void GameManager::EndReviveScreen() {
 
 void GameManager::OnPlayerDeath() {
   eng::Time::setTimeScale(1);
-  if (MusicManager* music = MusicManager::Instance()) music->StopAll();
-  if (CameraManager* cams = CameraManager::Instance()) cams->EnableDeathCam(true);
-
-  if (CinematicManager* cm = CinematicManager::instance.get()) {
-    cm->EndCinematic();
-    Cinematic wait;
-    wait.cameraMode = CameraMode::Wait;
-    wait.duration = 99999;
-    wait.pitch = 100;
-    cm->StartCinematic(wait, true);
-  }
-
   if (TimerManager* timer = TimerManager::instance.get()) timer->StopTimer();
   SolidifyTeleporters(true);
+  // Music stops, the death camera and the endless wait shot start, a running mission fails.
+  onPlayerDeath.Raise();
 
-  if (MissionManager::IsMissionValid()) {
-    if (MissionController* mission = MissionController::instance.get()) mission->FailMission();
-    return;
-  }
+  if (MissionManager::IsMissionValid()) return;
   SetActive(paths::kGameOver, true);
   if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find(paths::kGameOverHub), 0.5f);
-  if (Boss* boss = Boss::currentBoss.get()) boss->PauseBoss();
+  onGameOver.Raise();
 }
 
 void GameManager::OnPlayerRevived() {
   SetActive(paths::kGameOver, false);
-  if (CinematicManager* cm = CinematicManager::instance.get()) cm->EndCinematic();
-  if (CameraManager* cams = CameraManager::Instance()) cams->EnableDeathCam(false);
   reviveScreen = true;
   reviveScreenFrame_ = eng::Time::frameCount();
   eng::Time::setTimeScale(0);
   SetActive(paths::kRevive, true);
-  if (MusicManager* music = MusicManager::Instance()) music->PlayDefault();
-  if (Boss* boss = Boss::currentBoss.get()) boss->ResumeBoss();
+  // The wait shot ends, the death camera goes, the scene's music plays again, the boss resumes.
+  onPlayerRevived.Raise();
 }
 
 void GameManager::ConfirmRewardedAd(const std::string& reward) {
@@ -431,7 +417,7 @@ void GameManager::SolidifyTeleporters(bool solid) {
 }
 
 void GameManager::ResetEnemiesPos() {
-  for (EnemyBase* e : eng::World().FindObjectsOfType<EnemyBase>()) e->ResetPos();
+  onResetEnemies.Raise();
 }
 
 void GameManager::DebugLine(const std::string& text) {

@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "engine/render/material.h"
 #include "engine/ui/text.h"
 
@@ -58,6 +59,16 @@ class GameManager : public eng::Component {
   float levelStartRealTime = 0;
   eng::Handle<SettingsManager> settingsManager;
   std::string adReward;
+
+  // ---- events ----
+  // What other systems do on a pause, a death or a revive is theirs: cameras, music, cinematics,
+  // missions and bosses listen (from their Awake, owned by themselves) instead of the manager
+  // calling each. Process-wide, so a listener needs no manager to exist yet.
+  static inline eng::Signal<bool> onPauseChanged;  // pausing flipped; the new state
+  static inline eng::Signal<> onPlayerDeath;       // after the time, timer and teleporter steps
+  static inline eng::Signal<> onGameOver;          // the game-over screen opened (no mission ran)
+  static inline eng::Signal<> onPlayerRevived;     // after the revive screen opened
+  static inline eng::Signal<> onResetEnemies;      // every active enemy back to its start
 
 
   // ---- statics ----

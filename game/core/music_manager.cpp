@@ -1,3 +1,4 @@
+#include "game/core/game_manager.h"
 #include "game/core/music_manager.h"
 
 #include "engine/core/log.h"
@@ -48,6 +49,12 @@ void MusicManager::AwakeAfterSingleton() {
   for (int i = 0; i < object().childCount(); ++i)
     _tracks.emplace_back(object().child(i)->GetComponent<eng::AudioSource>());
   _audioTrackCount = static_cast<int>(_tracks.size());
+  GameManager::onPlayerDeath.Listen(*this, [this] {
+    if (Instance() == this) StopAll();
+  });
+  GameManager::onPlayerRevived.Listen(*this, [this] {
+    if (Instance() == this) PlayDefault();
+  });
 }
 
 void MusicManager::Start() {

@@ -40,6 +40,9 @@ void EnemyBase::Awake() {
   if (eng::CharacterMotor* m = motor.get()) m->setController(this);
   body = GetComponent<eng::Rigidbody>();
   startPos = targetPos = lastCalmPos = transform().position();
+  GameManager::onResetEnemies.Listen(*this, [this] {
+    if (isActiveAndEnabled()) ResetPos();
+  });
   if (eng::Transform* model = Model()) {
     anim = model->object().GetComponent<eng::Animator>();
     modelScale = model->localScale().y;

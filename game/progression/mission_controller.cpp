@@ -1,6 +1,8 @@
 #include "game/progression/mission_controller.h"
 
 #include "engine/core/reflect.h"
+#include "game/core/game_manager.h"
+#include "game/progression/mission_manager.h"
 
 TWK_COMPONENT(MissionController) {
   t.state("success", &MissionController::success);
@@ -12,3 +14,11 @@ TWK_COMPONENT(MissionController) {
   eng::RegisterStaticReset("MissionController", "instance", &MissionController::instance);
   return true;
 }();
+
+void MissionController::Awake() {
+  instance = this;
+  // A death in this level's mission fails it; the game manager then opens no game-over screen.
+  GameManager::onPlayerDeath.Listen(*this, [this] {
+    if (instance.get() == this && MissionManager::IsMissionValid()) FailMission();
+  });
+}

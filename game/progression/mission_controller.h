@@ -1,6 +1,6 @@
 #pragma once
-// The running daily mission's controller in its level. So far only the failure the game
-// manager hands over, recorded until the mission screens exist.
+// The running daily mission's controller in its level. So far only the failure a death hands
+// over (it listens to the game manager's death notice), recorded until the mission screens exist.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -19,5 +19,5 @@ class MissionController : public eng::Component {
   // Plays the mission's introduction; the mission screens come later.
   void PlayMissionCinematic() {}
 
-  void Awake() override { instance = this; }
+  void Awake() override;
 };

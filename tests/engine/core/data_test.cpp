@@ -1,5 +1,6 @@
 // Scenes and templates as data: loading, references, copies, strict errors, scene changes.
 #include "engine/core/runtime.h"
+#include "engine/core/signal.h"
 #include "support/fixture.h"
 
 #include <gmock/gmock.h>
@@ -290,7 +291,8 @@ TEST_F(DataTest, DumpListsObjectsFieldsStateAndStatics) {
   EXPECT_TRUE(word.ends_with("\xEF\xBF\xBD ok")) << word;
 }
 
-TEST(StaticRegistryTest, ResetAllRestoresEachDefaultAndResetOnlyStaticsStayOutOfTheDump) {
+TEST_F(DataTest, ResetAllRestoresEachStaticsDefaultAndResetOnlyStaticsStayOutOfTheDump) {
+  Start();
   static int count = 3;
   static std::string label = "first";
   static bool flag = true;
@@ -358,3 +360,35 @@ TEST_F(DataTest, EventBindingsCallMethodsByNameWithTheirArgumentThenListeners) {
     EXPECT_THAT(e.what(), testing::HasSubstr("Target has no method 'Nope'"));
   }
 }
+
+TEST_F(DataTest, AListenerOwnedByADestroyedComponentIsSkippedAndDropped) {
+  Start();
+  Component* owner = rt->CreateObject("Owner")->AddComponent<Target>();
+  Component* other = rt->CreateObject("Other")->AddComponent<Target>();
+  Event e;
+  Signal<int> s;
+  std::vector<std::string> heard;
+  e.AddListener(*owner, [&] { heard.push_back("owned"); });
+  e.AddListener([&] { heard.push_back("free"); });
+  s.Listen(*owner, [&](int v) { heard.push_back("owned " + std::to_string(v)); });
+  s.Listen(*other, [&](int v) { heard.push_back("other " + std::to_string(v)); });
+  e.Invoke();
+  s.Raise(1);
+  EXPECT_THAT(heard, testing::ElementsAre("owned", "free", "owned 1", "other 1"));
+
+  Destroy(&owner->object());
+  Frames(1);
+  heard.clear();
+  e.Invoke();
+  s.Raise(2);
+  EXPECT_THAT(heard, testing::ElementsAre("free", "other 2"));
+  EXPECT_EQ(e.listenerCount(), 1u);
+  EXPECT_EQ(s.listenerCount(), 1u);
+
+  // A listener added while raising runs from the next raise.
+  heard.clear();
+  s.Listen(*other, [&](int) { s.Listen(*other, [&](int v) { heard.push_back("late " + std::to_string(v)); }); });
+  s.Raise(3);
+  EXPECT_THAT(heard, testing::ElementsAre("other 3"));
+}
+

@@ -6,6 +6,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "game/bosses/boss.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
@@ -19,7 +20,11 @@
 #include "game/ui/pause_menu_manager.h"
 #include "tests/game/core/game_scene.h"
 
+#include <gmock/gmock.h>
+
 #include <functional>
+#include <string>
+#include <vector>
 
 using twk::test::GameSceneTest;
 using twk::test::RunCommand;
@@ -34,6 +39,14 @@ class ReviveOnPress : public eng::Component {
   }
 };
 TWK_COMPONENT(ReviveOnPress) { t.order(-500); }
+
+class RecordingBoss : public Boss {
+ public:
+  std::vector<std::string> calls;
+  void PauseBoss() override { calls.push_back("pause"); }
+  void ResumeBoss() override { calls.push_back("resume"); }
+};
+TWK_COMPONENT(RecordingBoss) {}
 }  // namespace
 
 class GameManagerTest : public GameSceneTest {
@@ -255,6 +268,19 @@ TEST_F(GameManagerTest, ReviveFreezesTimeUntilTheScreenClosesAndThenPausingWorks
   gm.Pause();
   EXPECT_TRUE(GameManager::pause);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameManagerTest, OnlyTheCurrentBossPausesOnTheGameOverScreenAndResumesOnARevive) {
+  Scene("level_1", R"({"name": "Boss", "components": [{"type": "RecordingBoss"}]},
+                      {"name": "Other Boss", "components": [{"type": "RecordingBoss"}]})");
+  Play("level_1");
+  auto* boss = Path("Boss")->GetComponent<RecordingBoss>();
+  Boss::currentBoss = boss;
+  HealthManager::instance->Death();
+  EXPECT_THAT(boss->calls, testing::ElementsAre("pause"));
+  HealthManager::instance->Revive();
+  EXPECT_THAT(boss->calls, testing::ElementsAre("pause", "resume"));
+  EXPECT_TRUE(Path("Other Boss")->GetComponent<RecordingBoss>()->calls.empty());
 }
 
 TEST_F(GameManagerTest, ReviveIsRefusedInTheHubAndDeathInTheArcadeRefillsTheHearts) {
