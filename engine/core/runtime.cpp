@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace eng {
 
@@ -84,8 +85,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
-  // Objects go first: their components unregister from the systems.
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  // Objects go first: their components unregister from the systems. OnDestroy may make new
+  // objects, hence the loop.
+  while (!roots_.empty()) {
+    const std::size_t before = roots_.size();
+    std::vector<Object*> all;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) all.push_back(it->get());
+    DestroyNow(all);
+    if (roots_.size() >= before) break;  // nothing could go (all were dead already)
+  }
   graveyardComponents_.clear();
   graveyardObjects_.clear();
   routines_.clear();
@@ -276,30 +284,46 @@ void Runtime::Resume(const std::shared_ptr<RoutineState>& s) {
   s->waitFixed = fixedSteps_;
 }
 
-void Runtime::FinishRoutine(const std::shared_ptr<RoutineState>& s) {
-  if (s->done) return;
-  s->done = true;
-  if (s->coro) s->coro.destroy();
-  s->coro = {};
-  auto snap = routines_;
-  for (auto& r : snap)
-    if (!r->done && r->wait.kind == WaitKind::Routine && r->wait.other.lock() == s) Resume(r);
+void Runtime::FinishRoutine(const std::shared_ptr<RoutineState>& s) { FinishRoutines({s}); }
+
+void Runtime::FinishRoutines(const std::vector<std::shared_ptr<RoutineState>>& list) {
+  // One scan for the routines waiting on any of them: a scan per routine made stopping the
+  // routines of many objects quadratic.
+  std::unordered_set<const RoutineState*> finished;
+  for (auto& s : list) {
+    if (s->done) continue;
+    if (s->running) {  // it is the one on the stack: it ends when it next yields
+      s->stopRequested = true;
+      continue;
+    }
+    s->done = true;
+    if (s->coro) s->coro.destroy();
+    s->coro = {};
+    finished.insert(s.get());
+  }
+  if (finished.empty()) return;
+  std::vector<std::shared_ptr<RoutineState>> waiters;
+  for (auto& r : routines_) {
+    if (r->done || r->wait.kind != WaitKind::Routine) continue;
+    const auto other = r->wait.other.lock();
+    if (other && finished.count(other.get())) waiters.push_back(r);
+  }
+  for (auto& r : waiters)
+    if (!r->done) Resume(r);
 }
 
 void Runtime::StopRoutine(const RoutineHandle& h) {
   auto s = h.state().lock();
   if (!s || s->done) return;
-  if (s->running) s->stopRequested = true;
-  else FinishRoutine(s);
+  FinishRoutines({s});
 }
 
 void Runtime::StopRoutines(Component& owner, std::string_view name, bool byName) {
-  auto snap = routines_;
-  for (auto& s : snap) {
-    if (s->done || s->owner != &owner) continue;
-    if (byName && s->name != name) continue;
-    StopRoutine(RoutineHandle(s));
-  }
+  // Only the matches are copied (stopping one may start or end others).
+  std::vector<std::shared_ptr<RoutineState>> mine;
+  for (auto& s : routines_)
+    if (!s->done && s->owner == &owner && (!byName || s->name == name)) mine.push_back(s);
+  FinishRoutines(mine);
 }
 
 void Runtime::RunRoutines(WaitKind phase) {
@@ -517,8 +541,10 @@ void Runtime::ProcessDestroys() {
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
+    std::vector<Object*> alive;
     for (auto& h : objs)
-      if (Object* o = h.get()) DestroyNow(*o);
+      if (Object* o = h.get()) alive.push_back(o);
+    DestroyNow(alive);
     auto comps = std::move(destroyComponents_);
     destroyComponents_.clear();
     for (auto& h : comps)
@@ -552,11 +578,31 @@ void Runtime::DestroyNow(Component& c) {
   }
 }
 
-void Runtime::DestroyNow(Object& root) {
-  if (!root.alive()) return;
-  ForSubtree(root, [](Object& x) { x.destroying_ = true; });
+void Runtime::DestroyNow(Object& root) { DestroyNow(std::vector<Object*>{&root}); }
+
+void Runtime::DestroyNow(const std::vector<Object*>& list) {
+  // Every step is one pass over all the objects, so leaving a scene of many objects costs time
+  // in proportion to their number (one at a time, each routine list scan and each erase from
+  // the root list was a pass of its own).
+  std::unordered_set<const Object*> listed(list.begin(), list.end());
+  std::vector<Object*> roots;  // alive, listed once, no listed ancestor
+  for (Object* o : list) {
+    if (!o || !o->alive()) continue;
+    bool covered = false;
+    for (Object* p = o->parent_; p && !covered; p = p->parent_) covered = listed.count(p) > 0;
+    if (!covered) roots.push_back(o);
+  }
+  if (roots.size() > 1) {  // an entry listed twice goes once
+    std::unordered_set<Object*> seen;
+    std::erase_if(roots, [&](Object* o) { return !seen.insert(o).second; });
+  }
+  if (roots.empty()) return;
+  auto each = [&](auto&& f) {
+    for (Object* r : roots) ForSubtree(*r, f);
+  };
+  each([](Object& x) { x.destroying_ = true; });
   // Disable first, then destroy, parents before children.
-  ForSubtree(root, [this](Object& o) {
+  each([](Object& o) {
     o.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
@@ -566,17 +612,26 @@ void Runtime::DestroyNow(Object& root) {
       }
     }
   });
-  ForSubtree(root, [this](Object& o) {
+  std::unordered_set<const Component*> dying;
+  each([&](Object& o) {
+    for (auto& c : o.components_)
+      if (c->alive()) dying.insert(c.get());
+  });
+  std::vector<std::shared_ptr<RoutineState>> stop;
+  for (auto& s : routines_)
+    if (!s->done && dying.count(s->owner)) stop.push_back(s);
+  FinishRoutines(stop);
+  for (auto& i : invocations_)
+    if (dying.count(i.owner.get())) i.cancelled = true;
+  each([](Object& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (!c.alive()) continue;
       c.destroying_ = true;
-      StopRoutines(c);
-      CancelInvoke(c);
       if (c.awoken_) c.OnDestroy();
     }
   });
-  ForSubtree(root, [this](Object& o) {
+  each([this](Object& o) {
     for (auto& c : o.components_) {
       byId_.erase(c->instanceId());
       if (c->pendingStart_) std::erase(pendingStart_, c.get());
@@ -585,9 +640,32 @@ void Runtime::DestroyNow(Object& root) {
     byId_.erase(o.instanceId());
     o.Kill();
   });
-  if (root.inWorld_ || root.parent_) {
-    if (auto up = Detach(root)) graveyardObjects_.push_back(std::move(up));
+  DetachAll(roots);
+}
+
+void Runtime::DetachAll(const std::vector<Object*>& objects) {
+  std::unordered_set<const Object*> gone(objects.begin(), objects.end());
+  auto sweep = [&](std::vector<std::unique_ptr<Object>>& v) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (gone.count(v[i].get())) {
+        v[i]->parent_ = nullptr;
+        graveyardObjects_.push_back(std::move(v[i]));
+        continue;
+      }
+      if (k != i) v[k] = std::move(v[i]);
+      ++k;
+    }
+    v.resize(k);
+  };
+  std::unordered_set<Object*> parents;
+  bool anyRoot = false;
+  for (Object* o : objects) {
+    if (o->parent_) parents.insert(o->parent_);
+    else anyRoot = true;
   }
+  for (Object* p : parents) sweep(p->children_);
+  if (anyRoot) sweep(roots_);
 }
 
 void Runtime::DontDestroyOnLoad(Object* o) {
@@ -693,7 +771,7 @@ void Runtime::ApplySceneLoad(const std::string& name) {
   std::vector<Object*> old;
   for (auto& r : roots_)
     if (!r->persistent_) old.push_back(r.get());
-  for (Object* o : old) DestroyNow(*o);
+  DestroyNow(old);
   ProcessDestroys();
 
   sceneName_ = name;

@@ -183,9 +183,12 @@ class Runtime {
   void RunRoutines(WaitKind phase);
   void Resume(const std::shared_ptr<RoutineState>& s);
   void FinishRoutine(const std::shared_ptr<RoutineState>& s);
+  void FinishRoutines(const std::vector<std::shared_ptr<RoutineState>>& list);
   void RunInvocations();
   void ProcessDestroys();
   void DestroyNow(Object& o);
+  void DestroyNow(const std::vector<Object*>& objects);  // in one pass over them all
+  void DetachAll(const std::vector<Object*>& objects);   // from their parents or the roots
   void DestroyNow(Component& c);
   void Deactivate(Object& o);
   void PlaceInWorld(Object& o);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace eng;
 
@@ -73,4 +74,36 @@ void BM_Resume10000WaitingRoutines(benchmark::State& state) {
   state.counters["resumed"] = w->resumed;
 }
 BENCHMARK(BM_Resume10000WaitingRoutines)->Unit(benchmark::kMicrosecond);
+
+// Leaving a scene of N root objects, each with a component and a waiting routine, then ending
+// the runtime with N more: both must grow linearly with N.
+void BM_TearDownSceneOfManyObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto dir = std::filesystem::temp_directory_path() / "twk-bench-teardown";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes/empty.json") << R"({"objects": []})";
+  Assets::SetRoot(dir.string());
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto rt = std::make_unique<Runtime>(Headless());
+    auto fill = [&] {
+      for (int i = 0; i < n; ++i) {
+        auto* w = rt->CreateObject("o")->AddComponent<Waiter>();
+        w->StartRoutine(w->Wait());
+      }
+      rt->Tick(1.0f / 60);
+    };
+    fill();
+    state.ResumeTiming();
+    rt->LoadSceneNow("empty");
+    state.PauseTiming();
+    fill();
+    state.ResumeTiming();
+    rt.reset();
+  }
+  state.SetComplexityN(n);
+  Assets::SetRoot(TWK_DEFAULT_ASSETS_DIR);
+}
+BENCHMARK(BM_TearDownSceneOfManyObjects)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(160000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }  // namespace
