@@ -6,4 +6,5 @@ TWK_COMPONENT(MissionController) {
   t.state("success", &MissionController::success);
   t.state("failed", &MissionController::failed);
   t.method("FailMission", &MissionController::FailMission);
+  t.method("WinMission", &MissionController::WinMission);
 }
