@@ -9,6 +9,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(BirdsAI) {
   t.field("colors", &BirdsAI::colors);
@@ -64,7 +65,7 @@ eng::Routine BirdsAI::IdleAfterHop(eng::Handle<eng::Object> bird) {
 
 void BirdsAI::OnTriggerEnter(eng::Collider& other) {
   // Once off, a bear coming back does not turn the birds about mid-air.
-  if (flying || !other.object().CompareTag("Player")) return;
+  if (flying || !other.object().CompareTag(tags::kPlayer)) return;
   StopAllRoutines();
   for (int i = 0; i < object().childCount() && i < int(nextJumps.size()); ++i) {
     eng::Object* bird = object().child(i);

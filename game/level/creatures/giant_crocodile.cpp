@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "game/cinematics/cinematic_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 
 #include <glm/gtx/norm.hpp>
@@ -23,11 +24,11 @@ void GiantCrocodile::Start() {
 }
 
 void GiantCrocodile::OnTriggerStay(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = true;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = true;
 }
 
 void GiantCrocodile::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag("Player")) playerIn = false;
+  if (other.object().CompareTag(tags::kPlayer)) playerIn = false;
 }
 
 void GiantCrocodile::UpdateMouth() {

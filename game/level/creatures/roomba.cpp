@@ -6,6 +6,7 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ eng::Routine Roomba::Drive() {
 }
 
 void Roomba::OnCollisionEnter(const eng::Collision& c) {
-  if (c.object().CompareTag("Player")) return;
+  if (c.object().CompareTag(tags::kPlayer)) return;
   StopAllRoutines();
   const eng::Vec3 point = c.contacts.empty() ? c.transform().position() : c.contacts[0].point;
   eng::Vec3 toHit = point - transform().position();

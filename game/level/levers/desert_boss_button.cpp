@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_names.h"
 
 TWK_COMPONENT(DesertBossButton) {
   t.field("block", &DesertBossButton::block);
@@ -11,7 +12,7 @@ TWK_COMPONENT(DesertBossButton) {
 }
 
 void DesertBossButton::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   eng::ClipPlayer* clip = block.get();
   if (!clip || clip->isPlaying()) return;
   clip->Play();

@@ -35,6 +35,19 @@ TWK_COMPONENT(Lever) {
 
 namespace {
 
+// The scene objects the actions drive, found by name.
+constexpr const char* kStoneBlocks = "Stone Blocks";
+constexpr const char* kPuzzlePlane = "Puzzle Plane";
+constexpr const char* kSnowLift = "level_2_lift";
+constexpr const char* kRuinsCircle = "Ruins Circle";
+constexpr const char* kBigStairs = "Big Stairs";
+constexpr const char* kFridge = "Fridge";
+constexpr const char* kBasementDoor = "Basement Door";
+constexpr const char* kSecondBarrier = "Barrier (1)";
+constexpr const char* kBarrier = "Barrier";
+constexpr const char* kMissions = "Missions";
+constexpr const char* kRotatingCube = "Rotating Cube";
+
 eng::Object* Named(std::string_view name) { return eng::World().Find(name); }
 
 template <class T>
@@ -84,7 +97,7 @@ void Lever::MovePieces(int first, int second, bool sameWay) {
 
 void Lever::ToogleStairsCinematic() {
   Shot(eng::Vec3(-11, 16, 18), eng::Vec3(43, 48, 2), 2);
-  SetEnabled("Stone Blocks");
+  SetEnabled(kStoneBlocks);
 }
 
 void Lever::PuzzleLever1() { MovePieces(1, 4, false); }
@@ -92,12 +105,12 @@ void Lever::PuzzleLever2() { MovePieces(0, 3, false); }
 void Lever::PuzzleLever3() { MovePieces(2, 5, true); }
 
 void Lever::ToogleSnowLift() {
-  if (auto* a = ComponentOf<eng::Animator>("level_2_lift")) a->SetFloat("speed", isActive ? 1.0f : 0.0f);
+  if (auto* a = ComponentOf<eng::Animator>(kSnowLift)) a->SetFloat("speed", isActive ? 1.0f : 0.0f);
 }
 
 void Lever::ToggleRuinsCircle() {
   Shot(eng::Vec3(-145, 28, -30), eng::Vec3(38, -139, 8), 3);
-  if (eng::Object* circle = Named("Ruins Circle")) {
+  if (eng::Object* circle = Named(kRuinsCircle)) {
     if (auto* a = circle->GetComponent<eng::Animator>()) a->SetBool("enabled", isActive);
     if (circle->childCount() > 0)
       if (auto* ps = circle->child(0)->GetComponent<eng::ParticleSystem>()) ps->Play();
@@ -107,32 +120,32 @@ void Lever::ToggleRuinsCircle() {
 
 void Lever::ToggleRuinsStairs() {
   Shot(eng::Vec3(130, 35, 16), eng::Vec3(28, 46, 8), 2);
-  SetEnabled("Big Stairs");
+  SetEnabled(kBigStairs);
   if (CameraManager* cam = CameraManager::Instance()) cam->ShakeScreen(1, 2);
 }
 
-void Lever::ToggleFridgeDoor() { SetEnabled("Fridge"); }
+void Lever::ToggleFridgeDoor() { SetEnabled(kFridge); }
 
 void Lever::ToggleBasementDoor() {
   Shot(eng::Vec3(145, 42, 16), eng::Vec3(25, -3, 1), 1.5f);
-  SetEnabled("Basement Door");
+  SetEnabled(kBasementDoor);
 }
 
 void Lever::ToggleSewerGate() {
   // A gate thrown back mid-way leaves its old motion before the new one starts.
   StopAllRoutines();
-  StartRoutine(GateAnim(Named("Barrier")));
-  StartRoutine(GateAnim(Named("Barrier (1)")));
+  StartRoutine(GateAnim(Named(kBarrier)));
+  StartRoutine(GateAnim(Named(kSecondBarrier)));
 }
 
 void Lever::ToggleElectricity() {
   if (isActive) return;
-  // Only a scene with a running mission holds a controller on "Missions"; elsewhere nothing.
-  if (auto* mission = ComponentOf<MissionController>("Missions")) mission->WinMission();
+  // Only a scene with a running mission holds a controller on kMissions; elsewhere nothing.
+  if (auto* mission = ComponentOf<MissionController>(kMissions)) mission->WinMission();
 }
 
 void Lever::ToggleRotating() {
-  auto* clip = ComponentOf<eng::ClipPlayer>("Rotating Cube");
+  auto* clip = ComponentOf<eng::ClipPlayer>(kRotatingCube);
   if (!clip) return;
   if (isActive) clip->Play();
   else clip->Stop();
@@ -141,7 +154,7 @@ void Lever::ToggleRotating() {
 // ---- routines ------------------------------------------------------------------------------------
 
 eng::Routine Lever::MovePiece(int childIndex, float height) {
-  eng::Object* plane = Named("Puzzle Plane");
+  eng::Object* plane = Named(kPuzzlePlane);
   if (!plane || childIndex < 0 || childIndex >= plane->childCount()) co_return;
   eng::Handle<eng::Object> piece(plane->child(childIndex));
   for (float t = 0; t < kPieceTime; t += eng::Time::deltaTime()) {

@@ -8,7 +8,7 @@
 // each, at their grid cell); a SlidingPuzzleReset pad is a further child.
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
-#include "game/level/player_trigger.h"
+#include "game/core/player_trigger.h"
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/level/puzzles/sliding_puzzle.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 TWK_COMPONENT(SlidingPuzzlePiece) {}
 
 void SlidingPuzzlePiece::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   eng::Object* parent = object().parent();
   if (auto* puzzle = parent ? parent->GetComponent<SlidingPuzzle>() : nullptr) puzzle->MovePiece(object().siblingIndex());
 }

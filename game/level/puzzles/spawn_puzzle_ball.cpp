@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 
 #include <glm/gtx/norm.hpp>
@@ -17,7 +18,7 @@ TWK_COMPONENT(SpawnPuzzleBall) {
 }
 
 void SpawnPuzzleBall::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player") || !ball) return;
+  if (!other.object().CompareTag(tags::kPlayer) || !ball) return;
   if (lastBall) eng::Destroy(lastBall.get());
   const eng::Transform& from = ball->transform();
   eng::Object* copy = eng::World().Instantiate(*ball, from.position(), from.rotation());
