@@ -81,7 +81,7 @@ void Lever::Trigger() {
 void Lever::Shot(const eng::Vec3& position, const eng::Vec3& rotation, float duration) const {
   CinematicManager* cm = CinematicManager::instance.get();
   if (!cm) return;
-  cm->StartCinematic(Cinematic("", position, rotation, CameraController::CameraMode::Wait, duration, "", 100, 0));
+  cm->StartCinematic(Cinematic("", position, rotation, CameraMode::Wait, duration, "", 100, 0));
 }
 
 void Lever::SetEnabled(std::string_view objectName) const {

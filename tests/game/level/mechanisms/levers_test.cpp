@@ -90,7 +90,7 @@ TEST_F(LeverTest, ShotActionsFrameTheirTargetWithAWaitShotAndTheRuinsShakeTheScr
     const Cinematic* shot = cm->CurrentShot();
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->text, "");
-    EXPECT_EQ(shot->cameraMode, CameraController::CameraMode::Wait);
+    EXPECT_EQ(shot->cameraMode, CameraMode::Wait);
     EXPECT_EQ(shot->position, c.position);
     EXPECT_EQ(shot->rotation, c.rotation);
     EXPECT_FLOAT_EQ(shot->duration, c.duration);
