@@ -218,6 +218,11 @@ float Animator::ClipTime(int state, double t) const {
   return float(WrapOrClamp(t, s.clip ? s.clip->length : s.length, s.loop));
 }
 
+float Animator::StateSpeed(const AnimState& s) const {
+  if (s.speedParam < 0 || s.speedParam >= int(params_.size())) return s.speed;
+  return s.speed * params_[std::size_t(s.speedParam)];
+}
+
 void Animator::Evaluate(float dt) {
   Load();
   if (!ctl_ || cur_ < 0) return;
@@ -232,12 +237,12 @@ void Animator::Evaluate(float dt) {
 
   const AnimState* cs = &ctl_->states[cur_];
   const double prevCur = curTime_;
-  curTime_ += double(d) * cs->speed;
+  curTime_ += double(d) * StateSpeed(*cs);
   if (cs->clip && !frozenSource_) collect(*cs->clip, prevCur, curTime_);
   if (next_ >= 0) {
     const AnimState& ns = ctl_->states[next_];
     const double prevNext = nextTime_;
-    nextTime_ += double(d) * ns.speed;
+    nextTime_ += double(d) * StateSpeed(ns);
     fadeTime_ += d;
     if (ns.clip) collect(*ns.clip, prevNext, nextTime_);
     if (fadeTime_ >= fadeDuration_) {

@@ -99,6 +99,7 @@ class Animator : public AnimatedComponent {
   bool ConditionsHold(const AnimTransition& t) const;
   bool ExitReached(const AnimTransition& t, double prevNorm, double curNorm) const;
   float ClipTime(int state, double t) const;
+  float StateSpeed(const AnimState& s) const;
   void EnsureBound();
 
   AnimatorControllerPtr ctl_;

@@ -85,7 +85,7 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
     Fail("a controller needs a non-empty \"states\" array");
   for (const json& s : j["states"]) {
     if (!s.is_object()) Fail("a state must be an object");
-    OnlyKeys(s, {"name", "clip", "length", "loop", "speed"}, "a state");
+    OnlyKeys(s, {"name", "clip", "length", "loop", "speed", "speedParameter"}, "a state");
     AnimState st;
     st.name = NameField(s, "name", "a state");
     st.id = AnimHash(st.name);
@@ -114,6 +114,12 @@ AnimatorControllerPtr ParseController(const json& j, const std::string& name, An
       st.loop = s["loop"].get<bool>();
     }
     if (s.contains("speed")) st.speed = FiniteNumber(s["speed"], "a state speed");
+    if (s.contains("speedParameter")) {
+      const std::string pn = NameField(s, "speedParameter", "state " + st.name);
+      st.speedParam = ctl->FindParam(AnimHash(pn));
+      if (st.speedParam < 0 || ctl->params[std::size_t(st.speedParam)].type != AnimParamType::Float)
+        Fail(fmt::format("state {}: speedParameter {} is not a float parameter", st.name, pn));
+    }
     ctl->states.push_back(std::move(st));
   }
 

@@ -50,6 +50,7 @@ struct AnimState {
   float length = 1;  // seconds
   bool loop = false;
   float speed = 1;
+  int speedParam = -1;  // a float parameter multiplying `speed` (a lift that a switch runs or stops)
 };
 
 struct AnimatorController {

@@ -172,4 +172,19 @@ void from_json(const json& j, Rect& r) {
   r = out;
 }
 
+void to_json(json& j, const Bounds& b) {
+  const Vec3 size = b.Size();
+  j = json{{"center", json::array({b.center.x, b.center.y, b.center.z})}, {"size", json::array({size.x, size.y, size.z})}};
+}
+
+void from_json(const json& j, Bounds& b) {
+  if (!j.is_object()) Fail(fmt::format("expected a box {{\"center\", \"size\"}}, got {}", Found(j)));
+  OnlyKeys(j, {"center", "size"}, "a box");
+  Vec3 center = b.center, size = b.Size();
+  if (auto it = j.find("center"); it != j.end()) json_detail::ReadFloats(*it, &center[0], 3, "a box's centre [x, y, z]");
+  if (auto it = j.find("size"); it != j.end()) json_detail::ReadFloats(*it, &size[0], 3, "a box's size [x, y, z]");
+  if (size.x < 0 || size.y < 0 || size.z < 0) Fail("a box's size must not be negative");
+  b = Bounds(center, size);
+}
+
 }  // namespace eng

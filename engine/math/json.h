@@ -6,6 +6,7 @@
 //   Gradient        {"colorKeys": [[time, colour], ...], "alphaKeys": [[time, alpha], ...]}
 //   CurvePath       {"points": [[x, y, z], ...], "mode": "catmull-rom" | "linear", "closed": false}
 //   Rect            {"x", "y", "width", "height"} (a key left out keeps its value)
+//   Bounds          {"center": [x, y, z], "size": [x, y, z]} (likewise)
 // Malformed input throws std::runtime_error saying what was expected and what was found; the
 // loader adds the file and field.
 #include "engine/math/curve.h"
@@ -30,6 +31,8 @@ void to_json(nlohmann::json& j, const CurvePath& p);
 void from_json(const nlohmann::json& j, CurvePath& p);
 void to_json(nlohmann::json& j, const Rect& r);
 void from_json(const nlohmann::json& j, Rect& r);
+void to_json(nlohmann::json& j, const Bounds& b);
+void from_json(const nlohmann::json& j, Bounds& b);
 
 namespace json_detail {
 void ReadFloats(const nlohmann::json& j, float* out, int n, const char* what);

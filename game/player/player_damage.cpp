@@ -15,7 +15,7 @@
 #include "game/enemies/enemy_base.h"
 #include "game/level/grabbable_object.h"
 #include "game/level/key_helper.h"
-#include "game/level/lever.h"
+#include "game/level/levers/lever.h"
 #include "game/player/player_anim_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_internal.h"

@@ -8,6 +8,7 @@ TWK_COMPONENT(MissionController) {
   t.state("success", &MissionController::success);
   t.state("failed", &MissionController::failed);
   t.method("FailMission", &MissionController::FailMission);
+  t.method("WinMission", &MissionController::WinMission);
 }
 
 [[maybe_unused]] static const bool kStatics = [] {

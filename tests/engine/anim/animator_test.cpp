@@ -254,6 +254,34 @@ TEST_F(AnimatorTest, SpeedScalesAndZeroFreezesTheMachine) {
   EXPECT_TRUE(a->IsInTransition());  // frozen mid-fade too
 }
 
+TEST_F(AnimatorTest, ASpeedParameterRunsOrHoldsItsStateWhereItIs) {
+  assets.Write("anim/lift.json", R"({"parameters": [{"name": "speed", "type": "float", "default": 0},
+      {"name": "on", "type": "bool"}],
+    "states": [{"name": "run", "speedParameter": "speed", "clip": {"length": 1, "loop": true,
+      "curves": [{"path": "Panel", "property": "localPosition.y", "keys": [[0, 0], [1, 4]]}]}}]})");
+  assets.Write("anim/wrongspeed.json", R"({"parameters": [{"name": "on", "type": "bool"}],
+    "states": [{"name": "run", "speedParameter": "on"}]})");
+  Start(true);
+  door = rt->CreateFromData(json::parse(R"([{"components": [{"type": "Animator", "controller": "lift"}],
+                                             "children": [{"name": "Panel"}]}])"), "test")[0];
+  Animator* a = door->GetComponent<Animator>();
+  Frames(4, kDt);
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 0.0f) << "held at 0 by its default";
+  a->SetFloat("speed", 1);
+  Frames(2, kDt);
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 0.25f);
+  a->SetFloat("speed", 0);
+  Frames(4, kDt);
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 0.25f);
+  EXPECT_NEAR(PanelY(), 1.0f, 1e-5) << "stops where it was";
+  LogCapture log;
+  auto* bad = rt->CreateFromData(json::parse(R"([{"components": [{"type": "Animator", "controller": "wrongspeed"}]}])"),
+                                 "test")[0]->GetComponent<Animator>();
+  Frames(1, kDt);
+  EXPECT_EQ(bad->controllerData(), nullptr);
+  EXPECT_TRUE(log.Contains("speedParameter on is not a float parameter"));
+}
+
 TEST_F(AnimatorTest, ScaledTimeStopsAtTimeScaleZeroUnlessUnscaled) {
   Animator* scaled = MakeDoor();
   Animator* unscaled = MakeDoor();

@@ -47,6 +47,9 @@ TEST(MathJson, RoundTrips) {
   EXPECT_EQ(back.Points(), p.Points());
   EXPECT_TRUE(back.Closed());
   EXPECT_EQ(back.GetMode(), CurvePath::Mode::Linear);
+  Bounds box(Vec3(1, 2, 3), Vec3(4, 6, 8));
+  EXPECT_EQ(json(box).get<Bounds>(), box);
+  EXPECT_EQ(json::parse(R"({"size": [2, 2, 2]})").get<Bounds>(), Bounds(Vec3(0.0f), Vec3(2.0f)));
 }
 
 TEST(MathJson, MalformedInputThrowsAClearRuntimeError) {
@@ -74,6 +77,9 @@ TEST(MathJson, MalformedInputThrowsAClearRuntimeError) {
       {"path", "{\"points\": [[0, 0]]}", "expected 3 numbers"},
       {"path", "{\"points\": [], \"mode\": \"bezier\"}", "path mode"},
       {"path", "{\"points\": [], \"closed\": 1}", "\"closed\""},
+      {"bounds", "[0, 0, 0]", "expected a box"},
+      {"bounds", "{\"size\": [1, -1, 1]}", "must not be negative"},
+      {"bounds", "{\"centre\": [0, 0, 0]}", "unknown key \"centre\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.text);
@@ -85,6 +91,7 @@ TEST(MathJson, MalformedInputThrowsAClearRuntimeError) {
       if (type == "curve") (void)j.get<Curve>();
       if (type == "gradient") (void)j.get<Gradient>();
       if (type == "path") (void)j.get<CurvePath>();
+      if (type == "bounds") (void)j.get<Bounds>();
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -1,5 +1,0 @@
-#include "game/level/lever.h"
-
-#include "engine/core/reflect.h"
-
-TWK_COMPONENT(Lever) {}
