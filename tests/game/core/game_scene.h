@@ -59,7 +59,6 @@ class GameSceneTest : public RuntimeTest {
     HealthManager::doubleLife = false;
     StudioManager::isRunning = false;
     TWKInput::pause = false;
-    MainMenuController::autoStarted = false;
     SaveManager::Reset();
     PlayerController::waterBounds = eng::Bounds();
   }
