@@ -265,3 +265,18 @@ TEST_F(OptionsTest, ALanguageChangeRewritesTheValueLabels) {
   EXPECT_NE(ValueLabel("sfx").find(" : 100%"), std::string::npos);
   EXPECT_EQ(ValueLabel("shadows").find("Moyenne") != std::string::npos, true) << ValueLabel("shadows");
 }
+
+TEST_F(OptionsTest, EnterOnASwitchFlipsItOnceAndShowsItsHelp) {
+  GameManager& gm = Play("level_1");
+  gm.Pause();
+  gm.pauseMenu->ShowOptions(true);
+  Frames(2, kDt);
+  Key("Up");
+  Key("Down");
+  Key("Down");
+  ASSERT_EQ(Selected(), "showTimer");
+  Key("Enter");
+  EXPECT_EQ(eng::Prefs::GetInt("showTimer"), 1);
+  EXPECT_TRUE(Widget<eng::Toggle>("showTimer")->isOn);
+  EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options/Help Bubble"));
+}
