@@ -1,6 +1,9 @@
 #include "engine/platform/system.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
 #include <sched.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,5 +138,27 @@ void System::ClearOpenedLinks() {
 }
 
 std::string System::AppVersion() { return TWK_VERSION; }
+
+std::string System::OperatingSystem() {
+  utsname u{};
+  if (uname(&u) != 0) return "unknown";
+  return std::string(u.sysname) + " " + u.release;
+}
+
+namespace {
+std::string GlString(GLenum name) {
+  // Asking GL without a current context is undefined; headless there is none.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext()) return "none";
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? std::string(s) : std::string("none");
+}
+}  // namespace
+
+std::string System::GraphicsApiName() {
+  const std::string version = GlString(GL_VERSION);
+  return version == "none" ? version : "OpenGL " + version;
+}
+
+std::string System::GraphicsDeviceName() { return GlString(GL_RENDERER); }
 
 }  // namespace eng

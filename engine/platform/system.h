@@ -28,6 +28,12 @@ class System {
 
   // The application version string.
   static std::string AppVersion();
+  // The operating system's name and release ("Linux 6.1.0-18-amd64").
+  static std::string OperatingSystem();
+  // The graphics interface in use and the device that draws ("OpenGL 3.3", "llvmpipe ..."); "none"
+  // for both without a current drawing context (headless).
+  static std::string GraphicsApiName();
+  static std::string GraphicsDeviceName();
 };
 
 }  // namespace eng

@@ -131,10 +131,35 @@ void RectTransform::ApplySelf() {
 }
 
 void RectTransform::Apply() {
-  ApplySelf();
+  RectTransform* p = parentRect();
+  if (!p) {
+    ApplyWithParent(nullptr);
+    return;
+  }
+  const Rect pr = p->rect();
+  ApplyWithParent(&pr);
+}
+
+void RectTransform::ApplyWithParent(const Rect* parentRect) {
+  Rect own;
+  if (auto* c = object().GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    if (c->screenSpace()) c->ApplyScreen();
+    own = rect();
+  } else if (parentRect) {
+    const Rect& pr = *parentRect;
+    Vec2 aMin = pr.Min() + anchorMin * pr.Size();
+    Vec2 aMax = pr.Min() + anchorMax * pr.Size();
+    Vec2 pos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    Vec3 lp = transform().localPosition();
+    transform().setLocalPosition(Vec3(pos, lp.z));
+    const Vec2 size = pr.Size() * (anchorMax - anchorMin) + sizeDelta;
+    own = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+  } else {
+    own = rect();
+  }
   Object& o = object();
   for (int i = 0; i < o.childCount(); ++i)
-    if (auto* r = o.child(i)->GetComponent<RectTransform>()) r->Apply();
+    if (auto* r = o.child(i)->GetComponent<RectTransform>()) r->ApplyWithParent(&own);
 }
 
 void RectTransform::Refresh() {

@@ -65,6 +65,9 @@ class RectTransform : public Component {
 
  private:
   void ApplySelf();
+  // ApplySelf under a parent whose rectangle is known, then the same for the children with this
+  // rectangle: one pass over the tree instead of one walk to the root per rectangle.
+  void ApplyWithParent(const Rect* parentRect);
 };
 
 class Canvas : public Component {

@@ -1,6 +1,8 @@
 #include "game/core/game_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/window.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/layout.h"
@@ -168,7 +170,7 @@ void GameManager::Start() {
   if (MissionManager::IsMissionValid() && slot.missionLife <= 1 && !slot.hasFinishedMission)
     SetRestartInteractable(false);
 
-  if (PauseMenuManager* menu = pauseMenu.get(); menu && eng::World().sceneName() == scenes::kHub)
+  if (PauseMenuManager* menu = pauseMenu.get(); menu && (isHub || currentLevel == scenes::kCredits))
     menu->ReplaceTitleScreenButton();
 
   eng::Physics::setGravity(eng::Vec3(0, -10, 0));
@@ -185,6 +187,11 @@ void GameManager::Update() {
   }
 
   deltaTime += (eng::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+
+  if (!touchSeen && eng::Input::touchCount() > 0) {
+    touchSeen = true;
+    ToggleHideInputs(hideInputs);
+  }
 
   if (skybox_) {
     skyboxRot += eng::Time::deltaTime();
@@ -231,10 +238,13 @@ void GameManager::HidePlayerUI(bool hide) {
 }
 
 void GameManager::ToggleHideInputs(bool active) {
+  hideInputs = active;
   eng::Object* ui = playerUI.get();
   if (!ui) return;
+  const eng::Window* window = eng::Window::Get();
+  const bool hidden = active || (!touchSeen && window && window->open());
   for (int i = 0; i < std::min(3, ui->childCount()); ++i)
-    if (auto* group = ui->child(i)->GetComponent<eng::CanvasGroup>()) group->alpha = active ? 0.0f : 1.0f;
+    if (auto* group = ui->child(i)->GetComponent<eng::CanvasGroup>()) group->alpha = hidden ? 0.0f : 1.0f;
 }
 
 void GameManager::ShowHealthAndPause(bool show) {

@@ -43,6 +43,11 @@ class GameManager : public eng::Component {
   bool isHub = false, isArcade = false, isHive = false;
   bool reviveScreen = false;
   bool isPlayerUIHidden = false;
+  // A desktop player steers with keys or a pad: there the touch controls stay transparent, as
+  // the hidden-inputs setting makes them, until a first finger is seen. Without a window (headless)
+  // the game behaves as on a touch device. Process-wide, so a touch counts for every later scene.
+  static inline bool touchSeen = false;
+  bool hideInputs = false;  // the hidden-inputs setting last applied
   int fps = 0;
   // Smoothed in floating point: an integer meter loses the last step and settles below the
   // true rate.

@@ -40,6 +40,9 @@ inline constexpr const char* kSaveSelect = "save_select";
 inline constexpr const char* kHub = "hub";
 inline constexpr const char* kHive = "hive";
 inline constexpr const char* kArcade = "arcade";
+inline constexpr const char* kIntro = "intro";
+inline constexpr const char* kLevel4 = "level_4";
+inline constexpr const char* kCredits = "credits";
 }  // namespace scenes
 
 // Fixed object names and paths. Paths below "Canvas" are relative to the GameManager object,

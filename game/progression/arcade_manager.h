@@ -9,6 +9,8 @@ class ArcadeManager : public eng::Component {
   static inline eng::Handle<ArcadeManager> instance;
 
   void ResetArcadeGames() {}
+  // Leads the bear to the hall's exit (the pause menu's hub button here); nothing yet.
+  void TeleportPlayerToExit() {}
 
   void Awake() override { instance = this; }
 };

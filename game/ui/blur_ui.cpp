@@ -8,13 +8,17 @@
 #include "engine/ui/graphic.h"
 #include "game/core/texture_scale.h"
 
+#include <algorithm>
+
 TWK_COMPONENT(BlurUI) {}
 
 void BlurUI::OnEnable() {
   eng::RenderSystem* rs = eng::RenderSystem::Get();
   eng::TextureRef screen = rs ? rs->CaptureScreenshotAsTexture() : nullptr;
   if (!screen) screen = std::make_shared<eng::Texture>(eng::Screen::width(), eng::Screen::height());
-  background_ = TextureScale::Point(*screen, screen->width / 10, screen->height / 10);
+  // A tenth of each side, at least one pixel: a screen under 10 pixels must not give an empty
+  // picture.
+  background_ = TextureScale::Point(*screen, std::max(1, screen->width / 10), std::max(1, screen->height / 10));
   background_->name = "BlurUI background";
   background_->repeat = false;  // the blur's outer taps must not wrap round to the other edge
   auto* image = object().GetComponent<eng::UIImage>();

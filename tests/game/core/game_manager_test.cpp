@@ -117,7 +117,7 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   GameManager& gm = Play("level_1");
   const std::string ui = "GameManager/Canvas/Player UI/";
   gm.Pause();
-  EXPECT_TRUE(gm.pauseMenu->isOpen);
+  EXPECT_TRUE(gm.pauseMenu->_canvasGroup->blocksRaycasts);
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Main"));
   EXPECT_FALSE(Active(ui + "Coins"));
   EXPECT_FALSE(Active(ui + "Inputs"));
@@ -126,7 +126,7 @@ TEST_F(GameManagerTest, PausingSwitchesTheMenuControlsTipsParticlesAndMix) {
   EXPECT_EQ(Mix(), "Underwater");
 
   gm.Pause();
-  EXPECT_FALSE(gm.pauseMenu->isOpen);
+  EXPECT_FALSE(gm.pauseMenu->_canvasGroup->blocksRaycasts);
   EXPECT_TRUE(Active(ui + "Coins"));
   EXPECT_TRUE(Active(ui + "Inputs"));
   EXPECT_EQ(Path(ui + "Vureze Tips")->transform().localScale(), eng::Vec3(1.0f));
@@ -183,11 +183,11 @@ TEST_F(GameManagerTest, ThePausePressPausesTheNextGoesToThePauseMenuAndBothWaitW
   gm.GetSettingsManager()->controlMapperOpened = false;
   Frames(3);
   EXPECT_TRUE(GameManager::pause);
-  EXPECT_TRUE(gm.pauseMenu->isOpen);
+  EXPECT_TRUE(gm.pauseMenu->_canvasGroup->blocksRaycasts);
   // While paused the press is a cancel: the pause menu closes and the game resumes.
   Frames(3);
   EXPECT_FALSE(GameManager::pause);
-  EXPECT_FALSE(gm.pauseMenu->isOpen);
+  EXPECT_FALSE(gm.pauseMenu->_canvasGroup->blocksRaycasts);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
@@ -467,10 +467,10 @@ TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) 
 
 TEST_F(GameManagerTest, TheHubSwapsThePauseMenusHubButtonAndLevelsKeepIt) {
   Play("level_1");
-  EXPECT_FALSE(GameManager::instance->pauseMenu->titleScreenButton);
+  EXPECT_FALSE(GameManager::instance->pauseMenu->_hubButtonGoesToTitleScreen);
   ResetProcessState();
   Play("hub");
-  EXPECT_TRUE(GameManager::instance->pauseMenu->titleScreenButton);
+  EXPECT_TRUE(GameManager::instance->pauseMenu->_hubButtonGoesToTitleScreen);
 }
 
 TEST_F(GameManagerTest, TheRestartButtonIsBarredOnTheLastMissionLife) {

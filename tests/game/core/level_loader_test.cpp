@@ -173,33 +173,6 @@ TEST_F(LevelLoaderTest, AMissingSceneLogsAndGivesTheRunningSceneBack) {
   EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
 }
 
-TEST_F(LevelLoaderTest, TheTitleStartsSlotAInTheHubOnceAndOnAReturnWaitsForItsButton) {
-  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
-  assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
-  Scene("hub");
-  Start(true);
-  rt->LoadSceneNow("save_select");
-  Seconds(0.2f);
-  EXPECT_TRUE(LevelLoader::isLoading);
-  EXPECT_EQ(SaveManager::currentGame, 0);
-  EXPECT_FALSE(SaveManager::speedrunSave);
-  EXPECT_TRUE(HealthManager::doubleLife);
-  Seconds(3.5f);
-  ASSERT_EQ(rt->sceneName(), "hub");
-  EXPECT_EQ(HealthManager::instance->GetHealth(), 6);
-
-  GameManager::instance->GoToTitleScreen();
-  Seconds(2);
-  ASSERT_EQ(rt->sceneName(), "save_select");
-  EXPECT_FALSE(LevelLoader::isLoading);
-  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
-  Seconds(1);
-  EXPECT_EQ(rt->sceneName(), "save_select");
-  rt->FindPath("Main Menu")->GetComponent<MainMenuController>()->StartGame();
-  Seconds(1.7f);
-  EXPECT_EQ(rt->sceneName(), "hub");
-}
-
 TEST_F(LevelLoaderTest, ASecondChangeRetargetsTheFirstAndTheSceneLoadsOnce) {
   Scene("hub");
   Scene("level_2");

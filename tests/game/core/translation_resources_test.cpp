@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -54,10 +55,21 @@ TEST_F(TranslationResourcesTest, EnglishNamesEveryItemBearMissionAndUnlock) {
   for (const auto& k : keys) EXPECT_NE(LanguageManager::GetText(k), k) << k;
 }
 
-TEST_F(TranslationResourcesTest, FrenchHasEveryEnglishKeyOfItsOwn) {
+// Every language file that ships holds exactly the English keys: a missing key would show the
+// English text, a stray one is a typo.
+TEST_F(TranslationResourcesTest, EveryShippedLanguageFileHoldsEveryEnglishKey) {
   const auto english = KeysOf("Languages/english");
-  const auto french = KeysOf("Languages/french");
-  EXPECT_EQ(french, english);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TWK_DEFAULT_ASSETS_DIR) + "/Languages")) {
+    const std::string name = entry.path().filename().string();
+    ++files;
+    EXPECT_EQ(LanguageManager::GetNameString(LanguageManager::FindLanguage(name)), name)
+        << name << " is not a language of the game";
+    const auto keys = KeysOf("Languages/" + name);
+    for (const auto& k : english) EXPECT_TRUE(keys.contains(k)) << k << " missing in " << name;
+    for (const auto& k : keys) EXPECT_TRUE(english.contains(k)) << k << " in " << name << " but not in english";
+  }
+  EXPECT_GE(files, 2);
   LanguageManager::SetLanguage(Language::French);
   EXPECT_EQ(LanguageManager::GetText("ui_freed"), "Libérés");
 }

@@ -1,5 +1,6 @@
 // Bear cages, the end-of-run panel, the bear gate and the key arrow, over the real game-manager
 // template in a level scene.
+#include "engine/platform/prefs.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/text.h"
 #include "game/cinematics/cinematic_manager.h"
@@ -195,7 +196,7 @@ TEST_F(CageTest, OnlyAFasterRunIsANewBest) {
 }
 
 TEST_F(CageTest, FastRestartIsOfferedWhenTheSettingAsks) {
-  GameManager::fastRestart = true;
+  eng::Prefs::SetInt("speedrunMode", 1);  // the stored setting, applied by the scene's options
   PlayLevel();
   Cage(0).SetupCageUI();
   EXPECT_TRUE(Active("GameManager/Canvas/End Game/Buttons/Fast Restart"));

@@ -278,6 +278,19 @@ TEST_F(NavigationTest, BlurredBackgroundKeepsATenthOfTheScreen) {
   EXPECT_EQ(own->GetTexture("_BackgroundTex"), blur->backgroundTexture());
 }
 
+TEST_F(NavigationTest, BlurredBackgroundOfAScreenUnderTenPixelsKeepsOnePixel) {
+  StartNav();
+  eng::Screen::SetResolution(8, 6, false);
+  Object* o = &Rect(canvasObj, "Blur", 0, 0, 8, 6)->object();
+  o->SetActive(false);
+  o->AddComponent<UIImage>();
+  BlurUI* blur = o->AddComponent<BlurUI>();
+  o->SetActive(true);
+  ASSERT_TRUE(blur->backgroundTexture());
+  EXPECT_EQ(blur->backgroundTexture()->width, 1);
+  EXPECT_EQ(blur->backgroundTexture()->height, 1);
+}
+
 TEST_F(NavigationTest, BlurredBackgroundWithoutAMaterialOrAnImage) {
   StartNav();
   Object* o = &Rect(canvasObj, "Blur", 0, 0, 1280, 720)->object();
