@@ -44,7 +44,7 @@ void HubUnlockCinematic::ShowCinematic(int index) {
   const std::string text = LanguageManager::GetText("ui_unlock") + " " +
                            LanguageManager::GetText(names[static_cast<std::size_t>(index)]) + "!";
   const bool started = cm && cm->StartCinematic(Cinematic(text, marker.position(), marker.eulerAngles(),
-                                                           CameraController::CameraMode::Wait,
+                                                           CameraMode::Wait,
                                                            static_cast<float>(cinematicDuration), "Vureze", 100, 0));
   if (!started) {
     // The unlock stays due: it is tried again shortly, or on the next visit.

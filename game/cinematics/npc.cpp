@@ -7,6 +7,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/fast_math.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/player/player_controller.h"
 #include "game/progression/hub_manager.h"
@@ -115,7 +116,7 @@ void NPC::ResetNPC() {
 void NPC::Start() {
   ShowPrompt(false);
   const eng::Object* parent = object().parent();
-  if (parent && parent->name() == "Bears") {
+  if (parent && parent->name() == paths::kHubBears) {
     // The hub's freed bears take their name and line from their place; a child beyond the table
     // keeps its own.
     const int i = object().siblingIndex();
@@ -204,7 +205,7 @@ bool NPC::TryTalk() {
   if (CameraManager* cams = CameraManager::Instance()) cams->EnableSmoothTransition(true);
   cm->movePlayerCameraOnEnd = true;
   cm->SetCallback(callback);
-  if (!cm->StartCinematic(Cinematic(text, p, euler, CameraController::CameraMode::Wait, 0, characterName, pitch, 0)))
+  if (!cm->StartCinematic(Cinematic(text, p, euler, CameraMode::Wait, 0, characterName, pitch, 0)))
     return false;
   ShowPrompt(false);
   return true;

@@ -6,6 +6,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/cinematics/npc.h"
+#include "game/core/scene_names.h"
 #include "game/core/twk_input.h"
 #include "game/player/player_controller.h"
 
@@ -32,13 +33,13 @@ void Sign::ShowPrompt(bool show) const {
 void Sign::Start() { ShowPrompt(false); }
 
 void Sign::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   playerIn = true;
   ShowPrompt(true);
 }
 
 void Sign::OnTriggerExit(eng::Collider& other) {
-  if (!other.object().CompareTag("Player")) return;
+  if (!other.object().CompareTag(tags::kPlayer)) return;
   playerIn = false;
   ShowPrompt(false);
 }
@@ -52,7 +53,7 @@ void Sign::Update() {
     if (CameraManager* cams = CameraManager::Instance()) cams->EnableSmoothTransition(true);
     const eng::Transform& cam = object().child(0)->transform();
     if (CinematicManager* cm = CinematicManager::instance.get())
-      cm->StartCinematic(Cinematic(text, cam.position(), cam.eulerAngles(), CameraController::CameraMode::Wait, 0,
+      cm->StartCinematic(Cinematic(text, cam.position(), cam.eulerAngles(), CameraMode::Wait, 0,
                                    characterName, pitch, 0));
     ShowPrompt(false);
   }

@@ -21,6 +21,7 @@
 #include "game/core/games_service_manager.h"
 #include "game/core/language_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/core/timer_manager.h"
 #include "game/core/twk_input.h"
 #include "game/cosmetics/bear_cosmetics.h"
@@ -110,8 +111,8 @@ const std::array<std::string, HubManager::BearCount> HubManager::leaderboardsIds
 
 namespace {
 
-constexpr int kLevelCount = HubManager::BearCount / HubManager::BearsPerLevel;
-constexpr int kStickersPerLevel = 3;
+using save_layout::kLevelCount;
+using save_layout::kStickersPerLevel;
 constexpr float kShopSelectDelay = 0.4f;  // s before a character panel's default button is selected
 constexpr float kIntroDuration = 8.0f;    // s of the first-visit travelling shot
 const eng::Vec3 kFirstVisitCameraPos(70, -6, -54);
@@ -185,7 +186,7 @@ void HubManager::Start() {
   instance = this;
   if (SaveManager::GetCurrentSave().tutorial) StartFirstVisit();
   else {
-    SetActive(Scene("Intro Objects"), false);
+    SetActive(Scene(paths::kIntroObjects), false);
     PlacePlayerAtRespawn();
   }
   ShowFreedBears();
@@ -194,7 +195,7 @@ void HubManager::Start() {
   ReportGoldAndStickers();
   ShowLevel4Scenery();
   if (SaveManager::GetCurrentSave().GetSavedBearsCount() == 1)
-    if (eng::Object* first = Scene("First Bear Cinematic"))
+    if (eng::Object* first = Scene(paths::kFirstBearCinematic))
       if (auto* trigger = first->GetComponent<CinematicTrigger>())
         if (CinematicManager* cm = CinematicManager::instance.get()) cm->StartCinematicQueue(trigger->cinematics);
   if (shouldLoadEndingScene) LoadEndingScene();
@@ -211,7 +212,7 @@ void HubManager::PlacePlayerAtRespawn() {
   const std::string point = respawnPoint;
   respawnPoint.clear();
   if (point.empty()) return;
-  eng::Object* points = Scene("Respawn Points");
+  eng::Object* points = Scene(paths::kRespawnPoints);
   eng::Object* target = points ? points->Find(point) : nullptr;
   PlayerController* player = PlayerController::instance.get();
   if (!target) {
@@ -226,7 +227,7 @@ void HubManager::PlacePlayerAtRespawn() {
 }
 
 void HubManager::ShowFreedBears() const {
-  eng::Object* bears = Scene("Bears");
+  eng::Object* bears = Scene(paths::kHubBears);
   if (!bears) return;
   const SaveGame& save = SaveManager::GetCurrentSave();
   const int n = std::min(BearCount, bears->childCount());
@@ -246,7 +247,7 @@ void HubManager::ShowFreedBears() const {
 }
 
 void HubManager::BuildBearTable() const {
-  eng::Object* table = Panel("Start Level/BearInfo Table");
+  eng::Object* table = Panel(paths::kBearInfoTable);
   if (!table || table->childCount() == 0) return;
   eng::Object* header = table->child(0);
   const std::vector<TranslateUI*> labels = header->GetComponentsInChildren<TranslateUI>(true);
@@ -263,7 +264,7 @@ void HubManager::BuildBearTable() const {
 }
 
 void HubManager::ShowStickers() const {
-  eng::Object* stickers = Scene("Stickers");
+  eng::Object* stickers = Scene(paths::kHubStickers);
   if (!stickers) return;
   const SaveGame& save = SaveManager::GetCurrentSave();
   const int n = std::min(stickers->childCount(), SaveGame::StickerCount);
@@ -283,9 +284,9 @@ void HubManager::ReportGoldAndStickers() const {
 
 void HubManager::ShowLevel4Scenery() const {
   const SaveGame& save = SaveManager::GetCurrentSave();
-  eng::Object* stuff = Scene("Level 4 Stuff");
+  eng::Object* stuff = Scene(paths::kLevel4Stuff);
   if (!stuff) return;
-  if (save.GetSavedBearsCount() > 11) SetActive(stuff->Find("Scientist Cutscene"), save.GetSavedBearsCountInLevel(3) == 0);
+  if (save.GetSavedBearsCount() > 11) SetActive(stuff->Find(paths::kScientistCutscene), save.GetSavedBearsCountInLevel(3) == 0);
   else stuff->SetActive(false);
 }
 
@@ -296,7 +297,7 @@ void HubManager::InitLevelUI(int levelID) {
     eng::log::Warn("hub: no level panel for level {}", levelID);
     return;
   }
-  eng::Object* panel = Panel("Start Level");
+  eng::Object* panel = Panel(paths::kStartLevelPanel);
   if (!panel) return;
   const std::size_t level = static_cast<std::size_t>(levelID - 1);
   if (level < levelPreview.size()) SetImage(panel->Find("Preview"), levelPreview[level]);
@@ -357,7 +358,7 @@ void HubManager::FillPanelStickers(eng::Object* panel, int levelID) const {
 }
 
 void HubManager::InitHiveUI() {
-  eng::Object* panel = Panel("Hive");
+  eng::Object* panel = Panel(paths::kHivePanel);
   if (!panel) return;
   panel->SetActive(true);
   if (UINavManager* nav = GameManager::GetNavManager()) nav->SetSelectedObject(panel->Find("GO"));
@@ -367,7 +368,7 @@ void HubManager::StartLevel() {
   LevelEntrance* entrance = lastPlatform.get();
   if (!entrance || entrance->starting) return;
   entrance->StartPlatform();
-  SetActive(Panel(entrance->IsHive() ? "Hive" : "Start Level"), false);
+  SetActive(Panel(entrance->IsHive() ? paths::kHivePanel : paths::kStartLevelPanel), false);
   ShowPlayerUI(false);
 }
 
@@ -375,7 +376,7 @@ void HubManager::CancelLevelStart() {
   LevelEntrance::isSelectingLevel = false;
   LevelEntrance* entrance = lastPlatform.get();
   if (!entrance) return;
-  SetActive(Panel(entrance->IsHive() ? "Hive" : "Start Level"), false);
+  SetActive(Panel(entrance->IsHive() ? paths::kHivePanel : paths::kStartLevelPanel), false);
   if (PlayerController* player = PlayerController::instance.get()) player->EnablePhysics(true);
   ShowPlayerUI(true);
   HideCursor();
@@ -416,7 +417,7 @@ void HubManager::CancelShop(const std::string& shopName) {
 }
 
 void HubManager::TutorialTip(const std::string& key) {
-  eng::Object* tip = Panel("Tutorial Tip");
+  eng::Object* tip = Panel(paths::kTutorialTip);
   if (!tip) return;
   tip->SetActive(!key.empty());
   // "" only hides: the same key after it shows the box again without replaying it.
@@ -431,7 +432,7 @@ void HubManager::TutorialTip(const std::string& key) {
 }
 
 void HubManager::TriggerTutorialHelp() {
-  eng::Object* helper = Scene("Tutorial Helper");
+  eng::Object* helper = Scene(paths::kTutorialHelper);
   if (!helper) return;
   eng::Transform& t = helper->transform();
   if (t.position().y < -20) t.setPosition(t.position() + eng::Vec3(0, 1, 0));
@@ -439,7 +440,7 @@ void HubManager::TriggerTutorialHelp() {
 }
 
 void HubManager::CloseCoinDetectorWindow() {
-  SetActive(Scene("Coin Detector Dialog"), false);
+  SetActive(Scene(paths::kCoinDetectorDialog), false);
   ShowPlayerUI(true);
   HideCursor();
 }
@@ -464,19 +465,19 @@ void HubManager::ShowBearLeaderboard(int bearID) {
 // ---- first visit and ending -------------------------------------------------------------------
 
 void HubManager::HubIntroCinematic() {
-  if (eng::Object* intro = Scene("Intro Objects")) {
+  if (eng::Object* intro = Scene(paths::kIntroObjects)) {
     SetActive(intro->Find("Vureze"), false);
     SetActive(intro->Find("Tutorial Oob"), false);
   }
   SetActive(PlayerCompanion(), true);
   SaveManager::GetCurrentSave().tutorial = false;
-  if (eng::Object* travel = Scene("Intro Camera Travelling"))
+  if (eng::Object* travel = Scene(paths::kIntroCameraTravelling))
     if (auto* anim = travel->GetComponent<eng::ClipPlayer>()) anim->setEnabled(true);
   if (CinematicManager* cm = CinematicManager::instance.get())
-    cm->StartCinematic(Cinematic("", eng::Vec3(0.0f), eng::Vec3(0.0f), CameraController::CameraMode::Wait,
+    cm->StartCinematic(Cinematic("", eng::Vec3(0.0f), eng::Vec3(0.0f), CameraMode::Wait,
                                  kIntroDuration, "", 100, 0));
-  SetActive(Panel("Logo"), true);
-  if (eng::Object* intro = Scene("Intro Objects"))
+  SetActive(Panel(paths::kHubLogo), true);
+  if (eng::Object* intro = Scene(paths::kIntroObjects))
     if (eng::Object* view = intro->Find("Intro View Player Pos"))
       if (PlayerController* player = PlayerController::instance.get()) {
         player->SetPosition(view->transform().position());
@@ -487,7 +488,7 @@ void HubManager::HubIntroCinematic() {
 }
 
 eng::Routine HubManager::IntroRoutine() {
-  eng::Handle<eng::Object> travel(Scene("Intro Camera Travelling"));
+  eng::Handle<eng::Object> travel(Scene(paths::kIntroCameraTravelling));
   if (eng::Object* t = travel.get())
     if (auto* anim = t->GetComponent<eng::ClipPlayer>()) anim->Play();
   const double start = eng::Time::time();
@@ -496,7 +497,7 @@ eng::Routine HubManager::IntroRoutine() {
       if (CameraManager* cams = CameraManager::Instance()) cams->SetCinematicVCamTransform(t->transform());
     co_await eng::NextFrame();
   }
-  SetActive(Panel("Logo"), false);
+  SetActive(Panel(paths::kHubLogo), false);
   if (PlayerController* player = PlayerController::instance.get())
     if (CameraController* cam = FreeCamera()) cam->SetCameraPos(player->transform().position() + kIntroEndCameraOffset);
 }
@@ -517,7 +518,7 @@ void HubManager::LoadEndingScene() {
 // ---- every frame ------------------------------------------------------------------------------
 
 void HubManager::Update() {
-  if (TWKInput::AnyButton()) SetActive(Scene("Holding Helper"), false);
+  if (TWKInput::AnyButton()) SetActive(Scene(paths::kHoldingHelper), false);
   if (GameManager::pause || !TWKInput::PressCancel()) return;
   if (LevelEntrance::isSelectingLevel) CancelLevelStart();
   else if (shopOpened) {

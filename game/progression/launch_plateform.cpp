@@ -22,7 +22,7 @@ void LaunchPlateform::OnStartAnim() {
   if (GameManager* gm = GameManager::instance.get()) gm->Create2DSound(launchSound, 100, 100, 1);
   if (CinematicManager* cm = CinematicManager::instance.get())
     cm->StartCinematic(Cinematic("", transform().position() + eng::Vec3(4, 3, 4), eng::Vec3(0.0f),
-                                 CameraController::CameraMode::Wait, 10, "", 100, 0));
+                                 CameraMode::Wait, 10, "", 100, 0));
   StartRoutine(CameraRoutine());
   Invoke("PropulsePlayer", kPropulseDelay);
   startAction.Invoke();

@@ -9,6 +9,7 @@
 #include "game/core/level_loader.h"
 #include "game/core/music_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/scene_names.h"
 #include "game/player/player_controller.h"
 #include "game/progression/hub_manager.h"
 
@@ -21,14 +22,14 @@ TWK_COMPONENT(LevelEntrance) { DescribeLevelEntrance(t); }
 
 bool LevelEntrance::IsHive() const { return levelID == HubManager::HiveLevelID; }
 
-std::string LevelEntrance::SceneName() const { return IsHive() ? "hive" : "level_" + std::to_string(levelID); }
+std::string LevelEntrance::SceneName() const { return IsHive() ? scenes::kHive : "level_" + std::to_string(levelID); }
 
 void LevelEntrance::Start() {
   if (unlockCondition > SaveManager::GetCurrentSave().GetSavedBearsCount()) eng::World().Destroy(this);
 }
 
 void LevelEntrance::OnTriggerEnter(eng::Collider& other) {
-  if (starting || !enabled() || !other.object().CompareTag("Player")) return;
+  if (starting || !enabled() || !other.object().CompareTag(tags::kPlayer)) return;
   PlayerController* player = PlayerController::instance.get();
   HubManager* hub = HubManager::instance.get();
   if (!player || !hub) return;

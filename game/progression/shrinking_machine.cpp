@@ -16,7 +16,7 @@ TWK_COMPONENT(ShrinkingMachine) {
 void ShrinkingMachine::OnStartAnim() {
   if (CinematicManager* cm = CinematicManager::instance.get())
     cm->StartCinematic(Cinematic("", transform().position() + eng::Vec3(-4, 3, -4), eng::Vec3(0.0f),
-                                 CameraController::CameraMode::Fixed, 10, "", 100, 0));
+                                 CameraMode::Fixed, 10, "", 100, 0));
   PlayOwnAnimation();
   if (GameManager* gm = GameManager::instance.get()) gm->Create2DSound(sound, 90, 110, 1);
   StartRoutine(Shrink());

@@ -64,8 +64,8 @@ TEST_F(ClockTest, TheFirstHubStartAfterTenRefillsLivesAndClearsTheWin) {
 
 TEST_F(ClockTest, CountdownsShowTheTimeToTheNextTenOClockAndShopChange) {
   StartHubAt(At(0, 12, 0, 0));
-  Path("Hub/Verereziz")->SetActive(true);
-  Path("Hub/Shop")->SetActive(true);
+  Path("Hub UI/Verereziz")->SetActive(true);
+  Path("Hub UI/Shop")->SetActive(true);
   struct Case { int h, m, s; const char* mission; const char* shop; };
   const Case cases[] = {
       {10, 0, 0, "00:00:00", "02:00:00"}, {10, 0, 1, "23:59:59", "01:59:59"}, {0, 0, 0, "10:00:00", "06:00:00"},
@@ -75,14 +75,14 @@ TEST_F(ClockTest, CountdownsShowTheTimeToTheNextTenOClockAndShopChange) {
   for (const Case& c : cases) {
     eng::Clock::SetFake(At(0, c.h, c.m, c.s));
     clock.TickOnce();
-    EXPECT_EQ(Label("Hub/Verereziz/Next Mission/Time"), c.mission) << c.h << ":" << c.m << ":" << c.s;
-    EXPECT_EQ(Label("Hub/Shop/Offer Time"), std::string("New items in ") + c.shop) << c.h << ":" << c.m;
+    EXPECT_EQ(Label("Hub UI/Verereziz/Next Mission/Time"), c.mission) << c.h << ":" << c.m << ":" << c.s;
+    EXPECT_EQ(Label("Hub UI/Shop/Offer Time"), std::string("New items in ") + c.shop) << c.h << ":" << c.m;
   }
   // A hidden label is left alone.
-  Path("Hub/Shop")->SetActive(false);
+  Path("Hub UI/Shop")->SetActive(false);
   eng::Clock::SetFake(At(0, 1, 0, 0));
   clock.TickOnce();
-  EXPECT_EQ(Label("Hub/Shop/Offer Time"), "New items in 00:00:01");
+  EXPECT_EQ(Label("Hub UI/Shop/Offer Time"), "New items in 00:00:01");
 
   struct Digits { int value; const char* text; };
   for (const Digits d : {Digits{0, "00"}, Digits{7, "07"}, Digits{9, "09"}, Digits{10, "10"}, Digits{12, "12"}})
@@ -98,11 +98,11 @@ TEST_F(ClockTest, ATickOnTenOClockReopensTheMissionAndClosesItsGiver) {
   Slot().missionLife = 1;
   eng::Clock::SetFake(At(0, 10, 0, 1));  // a tick past the second: nothing
   Seconds(1.1f);
-  EXPECT_TRUE(Active("Hub/Verereziz"));
+  EXPECT_TRUE(Active("Hub UI/Verereziz"));
   EXPECT_TRUE(Slot().hasFinishedMission);
   eng::Clock::SetFake(At(1, 10, 0, 0));
   Seconds(1.1f);
-  EXPECT_FALSE(Active("Hub/Verereziz"));
+  EXPECT_FALSE(Active("Hub UI/Verereziz"));
   EXPECT_FALSE(Slot().hasFinishedMission);
   EXPECT_TRUE(MissionCinematic::playCinematic);
   EXPECT_EQ(Slot().missionLife, 1) << "only a hub start refills lives";

@@ -52,15 +52,15 @@ TEST_F(HubTest, ALevelPanelListsItsEightBearsWithTimesCoinsAndStickers) {
   Slot().stickers[3] = Slot().stickers[5] = true;
   HubManager& hub = PlayHub();
   hub.InitLevelUI(2);
-  ASSERT_TRUE(Active("Hub/Start Level"));
-  eng::Object* table = Path("Hub/Start Level/BearInfo Table");
+  ASSERT_TRUE(Active("Hub UI/Start Level"));
+  eng::Object* table = Path("Hub UI/Start Level/BearInfo Table");
   ASSERT_EQ(table->childCount(), 9) << "a header and eight rows";
   const char* names[8] = {"???", "Willow", "Sorrel", "???", "Tansy", "???", "???", "???"};
   for (int r = 0; r < 8; ++r) EXPECT_EQ(RowTexts(table->child(r + 1)).at(0), names[r]) << "row " << r;
-  EXPECT_EQ(Path("Hub/Start Level/Info")->GetComponent<eng::Text>()->text, "Coins found: 3/150\nStickers found: 2/3");
-  EXPECT_EQ(Path("Hub/Start Level/Title")->GetComponent<eng::Text>()->text, "Level 2");
-  EXPECT_EQ(Path("Hub/Start Level/Sticker 1")->GetComponent<eng::UIImage>()->sprite, hub.stickersPreview[3]);
-  EXPECT_EQ(Path("Hub/Start Level/Sticker 2")->GetComponent<eng::UIImage>()->sprite, hub.hiddenSticker);
+  EXPECT_EQ(Path("Hub UI/Start Level/Info")->GetComponent<eng::Text>()->text, "Coins found: 3/150\nStickers found: 2/3");
+  EXPECT_EQ(Path("Hub UI/Start Level/Title")->GetComponent<eng::Text>()->text, "Level 2");
+  EXPECT_EQ(Path("Hub UI/Start Level/Sticker 1")->GetComponent<eng::UIImage>()->sprite, hub.stickersPreview[3]);
+  EXPECT_EQ(Path("Hub UI/Start Level/Sticker 2")->GetComponent<eng::UIImage>()->sprite, hub.hiddenSticker);
 
   // Row 1 is bear 9: gold below its gold time only, never with no time.
   struct Case { int best; bool gold; };
@@ -140,22 +140,22 @@ TEST_F(HubTest, GoLoadsTheLevelFourSecondsLaterAndACancelAfterGoIsIgnored) {
   const eng::Vec3 pad = Position("Entrances/Level 1 Entrance");
   Bear().TeleportPlayer(pad + eng::Vec3(0, 0.9f, 0));
   Seconds(0.2f);
-  ASSERT_TRUE(Active("Hub/Start Level")) << "stepping on the entrance opens its panel";
+  ASSERT_TRUE(Active("Hub UI/Start Level")) << "stepping on the entrance opens its panel";
   EXPECT_TRUE(LevelEntrance::isSelectingLevel);
-  EXPECT_EQ(RowTexts(Path("Hub/Start Level/BearInfo Table")->child(1)).at(0), "Pip") << "level 1's bears";
-  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub/Start Level/GO"));
+  EXPECT_EQ(RowTexts(Path("Hub UI/Start Level/BearInfo Table")->child(1)).at(0), "Pip") << "level 1's bears";
+  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub UI/Start Level/GO"));
 
   HubManager::instance->StartLevel();
   auto* entrance = Path("Entrances/Level 1 Entrance")->GetComponent<LaunchPlateform>();
   EXPECT_TRUE(entrance->starting);
   EXPECT_FALSE(LevelEntrance::isSelectingLevel);
-  EXPECT_FALSE(Active("Hub/Start Level"));
+  EXPECT_FALSE(Active("Hub UI/Start Level"));
   Seconds(1);
   QueueKey("Escape", true);
   Frames(1, kDt);
   QueueKey("Escape", false);
   Seconds(2.5f);
-  EXPECT_FALSE(Active("Hub/Start Level")) << "the cancel reopened nothing";
+  EXPECT_FALSE(Active("Hub UI/Start Level")) << "the cancel reopened nothing";
   EXPECT_TRUE(entrance->starting);
   EXPECT_EQ(rt->sceneName(), "hub");
   EXPECT_FALSE(LevelLoader::isLoading) << "not before 4 s";
@@ -170,11 +170,11 @@ TEST_F(HubTest, TheHiveDoorLoadsTheHiveAndAMissingSceneKeepsTheHub) {
   PlayHub();
   Bear().TeleportPlayer(Position("Entrances/Hive Entrance") + eng::Vec3(0, 0.9f, 0));
   Seconds(0.2f);
-  ASSERT_TRUE(Active("Hub/Hive"));
-  EXPECT_FALSE(Active("Hub/Start Level"));
+  ASSERT_TRUE(Active("Hub UI/Hive"));
+  EXPECT_FALSE(Active("Hub UI/Start Level"));
   twk::test::LogCapture log;
   HubManager::instance->StartLevel();
-  EXPECT_FALSE(Active("Hub/Hive"));
+  EXPECT_FALSE(Active("Hub UI/Hive"));
   Seconds(7);
   EXPECT_TRUE(log.Contains("'hive'")) << "the loader was asked for the hive";
   EXPECT_EQ(rt->sceneName(), "hub");
@@ -191,7 +191,7 @@ TEST_F(HubTest, CancellingAPanelFreesTheBearAndALaterVisitForgetsTheEntrance) {
   Frames(1, kDt);
   QueueKey("Escape", false);
   Frames(1, kDt);
-  EXPECT_FALSE(Active("Hub/Start Level"));
+  EXPECT_FALSE(Active("Hub UI/Start Level"));
   EXPECT_FALSE(LevelEntrance::isSelectingLevel);
   EXPECT_TRUE(Bear().isActive);
   EXPECT_TRUE(Active("GameManager/Canvas/Player UI"));
@@ -229,7 +229,7 @@ TEST_F(HubTest, LockedEntrancesIgnoreTheBear) {
   EXPECT_NE(Path("Entrances/Level 1 Entrance")->GetComponent<LevelEntrance>(), nullptr);
   Bear().TeleportPlayer(Position("Entrances/Level 2 Entrance") + eng::Vec3(0, 0.9f, 0));
   Seconds(0.2f);
-  EXPECT_FALSE(Active("Hub/Start Level"));
+  EXPECT_FALSE(Active("Hub UI/Start Level"));
   EXPECT_FALSE(LevelEntrance::isSelectingLevel);
 }
 
@@ -251,10 +251,10 @@ TEST_F(HubTest, TheBlockerStandsUntilFiveBearsAreFree) {
 
 TEST_F(HubTest, TheTipBoxReplaysOnlyForANewKey) {
   HubManager& hub = PlayHub();
-  auto* clip = Path("Hub/Tutorial Tip")->GetComponent<eng::ClipPlayer>();
-  const auto text = [&] { return Path("Hub/Tutorial Tip/Text")->GetComponent<eng::Text>()->text; };
+  auto* clip = Path("Hub UI/Tutorial Tip")->GetComponent<eng::ClipPlayer>();
+  const auto text = [&] { return Path("Hub UI/Tutorial Tip/Text")->GetComponent<eng::Text>()->text; };
   hub.TutorialTip("tuto_move");
-  EXPECT_TRUE(Active("Hub/Tutorial Tip"));
+  EXPECT_TRUE(Active("Hub UI/Tutorial Tip"));
   EXPECT_TRUE(clip->isPlaying());
   EXPECT_EQ(text(), LanguageManager::GetText("tuto_move"));
   Seconds(0.5f);
@@ -262,9 +262,9 @@ TEST_F(HubTest, TheTipBoxReplaysOnlyForANewKey) {
   hub.TutorialTip("tuto_move");
   EXPECT_FALSE(clip->isPlaying()) << "the same key again";
   hub.TutorialTip("");
-  EXPECT_FALSE(Active("Hub/Tutorial Tip"));
+  EXPECT_FALSE(Active("Hub UI/Tutorial Tip"));
   hub.TutorialTip("tuto_move");
-  EXPECT_TRUE(Active("Hub/Tutorial Tip"));
+  EXPECT_TRUE(Active("Hub UI/Tutorial Tip"));
   EXPECT_FALSE(clip->isPlaying()) << "shown again after a hide, not replayed";
   hub.TutorialTip("tuto_ledge");
   EXPECT_TRUE(clip->isPlaying());
@@ -274,29 +274,29 @@ TEST_F(HubTest, TheTipBoxReplaysOnlyForANewKey) {
 TEST_F(HubTest, CharacterPanelsOpenOneAtATimeAndNeverInASpeedrun) {
   HubManager& hub = PlayHub();
   hub.OpenShop("Verereziz");
-  EXPECT_TRUE(Active("Hub/Verereziz"));
+  EXPECT_TRUE(Active("Hub UI/Verereziz"));
   EXPECT_TRUE(hub.shopOpened);
   EXPECT_FALSE(Active("GameManager/Canvas/Player UI"));
   hub.OpenShop("Shop");
-  EXPECT_FALSE(Active("Hub/Shop")) << "one panel at a time";
+  EXPECT_FALSE(Active("Hub UI/Shop")) << "one panel at a time";
   Seconds(0.5f);
-  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub/Verereziz/Start Mission"));
+  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub UI/Verereziz/Start Mission"));
   QueueKey("Escape", true);
   Frames(1, kDt);
   QueueKey("Escape", false);
   Frames(1, kDt);
-  EXPECT_FALSE(Active("Hub/Verereziz")) << "the cancel press closes it";
+  EXPECT_FALSE(Active("Hub UI/Verereziz")) << "the cancel press closes it";
   EXPECT_FALSE(hub.shopOpened);
   EXPECT_TRUE(Active("GameManager/Canvas/Player UI"));
   hub.OpenShop("Shop");
   Seconds(0.5f);
-  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub/Shop/6HP"));
+  EXPECT_EQ(GameManager::GetNavManager()->selectedObject.get(), Path("Hub UI/Shop/6HP"));
   hub.CancelShop("Shop");
-  EXPECT_FALSE(Active("Hub/Shop"));
+  EXPECT_FALSE(Active("Hub UI/Shop"));
 
   SaveManager::speedrunSave = true;
   hub.OpenShop("Shop");
-  EXPECT_FALSE(Active("Hub/Shop"));
+  EXPECT_FALSE(Active("Hub UI/Shop"));
   EXPECT_FALSE(hub.shopOpened);
   SaveManager::speedrunSave = false;
 }
