@@ -86,14 +86,15 @@ void CinematicManager::StartDeathShot() {
 
 // ---- starting and ending ------------------------------------------------------------------------
 
-void CinematicManager::StartCinematic(const Cinematic& cinematic, bool bypassPlayerDeath) {
-  if (Refused(bypassPlayerDeath)) return;
+bool CinematicManager::StartCinematic(const Cinematic& cinematic, bool bypassPlayerDeath) {
+  if (Refused(bypassPlayerDeath)) return false;
   // One typewriter at a time: the new line replaces the one being typed.
   StopTyping();
   _cinematicQueue = {cinematic};
   _currentCinematic = 0;
   CancelInvoke();
   ShowCinematic(_cinematicQueue[0]);
+  return true;
 }
 
 void CinematicManager::StartCinematicQueue(const std::vector<Cinematic>& cinematics) {

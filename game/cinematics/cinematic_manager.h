@@ -48,8 +48,8 @@ class CinematicManager : public eng::Component {
   std::function<void()> callback;  // one-shot end callback
 
   // Refused without a game manager, or while the player is dead unless `bypassPlayerDeath` (the
-  // death flow's wait shot). The running shot's camera is left as it is.
-  void StartCinematic(const Cinematic& cinematic, bool bypassPlayerDeath = false);
+  // death flow's wait shot). The running shot's camera is left as it is. True when it started.
+  bool StartCinematic(const Cinematic& cinematic, bool bypassPlayerDeath = false);
   // Refused as above (no bypass); an empty queue is refused with a log line. A running
   // cinematic's last camera is undone first.
   void StartCinematicQueue(const std::vector<Cinematic>& cinematics);

@@ -34,3 +34,8 @@ void GamesServiceManager::PostToLeaderboard(const std::string& id, int score) {
   if (!isLogged) return;
   if (GamesServiceManager* g = instance.get()) g->ReportScore(id, score);
 }
+
+void GamesServiceManager::ShowLeaderboard(const std::string& id) {
+  if (!isLogged) return;
+  if (GamesServiceManager* g = instance.get()) g->DisplayLeaderboard(id);
+}

@@ -16,6 +16,9 @@ class GamesServiceManager : public eng::Component {
   static inline const std::string achievementFirstBear = "achievement_first_bear";
   static inline const std::string achievement10Bears = "achievement_10_bears";
   static inline const std::string achievement20Bears = "achievement_20_bears";
+  static inline const std::string achievementFirstGoldBear = "achievement_first_gold_bear";
+  static inline const std::string achievement20GoldBears = "achievement_20_gold_bears";
+  static inline const std::string achievementAllStickers = "achievement_all_stickers";
 
   // The automatic cloud copy of the whole save, asked for by every save commit; nothing while
   // signed out.
@@ -26,8 +29,11 @@ class GamesServiceManager : public eng::Component {
   // clamp(value, 0, max) x 100 / max percent, not rounded.
   static void SetAchievementValue(const std::string& id, int value, int max);
   static void PostToLeaderboard(const std::string& id, int score);
+  // Opens the platform's view of one leaderboard; nothing while signed out.
+  static void ShowLeaderboard(const std::string& id);
 
   // The platform service; nothing on this build.
   virtual void ReportAchievement(const std::string& /*id*/, double /*percent*/) {}
   virtual void ReportScore(const std::string& /*id*/, int /*score*/) {}
+  virtual void DisplayLeaderboard(const std::string& /*id*/) {}
 };

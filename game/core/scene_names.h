@@ -103,4 +103,22 @@ inline constexpr const char* kCagedBear = "bear";
 inline constexpr const char* kFootprints = "Footprints";
 // Below a water volume.
 inline constexpr const char* kWaterParticles = "Particles";
+
+// The hub's roots, and its panels below "Hub UI" (the hub manager's object).
+inline constexpr const char* kRespawnPoints = "Respawn Points";
+inline constexpr const char* kHubBears = "Bears";  // a talking character below it is a freed bear
+inline constexpr const char* kHubStickers = "Stickers";
+inline constexpr const char* kIntroObjects = "Intro Objects";
+inline constexpr const char* kIntroCameraTravelling = "Intro Camera Travelling";
+inline constexpr const char* kLevel4Stuff = "Level 4 Stuff";
+inline constexpr const char* kScientistCutscene = "Scientist Cutscene";  // below "Level 4 Stuff"
+inline constexpr const char* kFirstBearCinematic = "First Bear Cinematic";
+inline constexpr const char* kHoldingHelper = "Holding Helper";
+inline constexpr const char* kTutorialHelper = "Tutorial Helper";
+inline constexpr const char* kCoinDetectorDialog = "Coin Detector Dialog";
+inline constexpr const char* kStartLevelPanel = "Start Level";
+inline constexpr const char* kHivePanel = "Hive";
+inline constexpr const char* kBearInfoTable = "Start Level/BearInfo Table";
+inline constexpr const char* kTutorialTip = "Tutorial Tip";
+inline constexpr const char* kHubLogo = "Logo";
 }  // namespace paths

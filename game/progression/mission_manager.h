@@ -26,6 +26,9 @@ class MissionManager : public eng::Component {
   // The running mission's key; "" when none runs.
   static std::string GetMissionType();
 
+  // Fills the mission giver's panel when the hub opens it; nothing yet.
+  void OnOpenUI() {}
+
  private:
   // The running mission's row; none for -1 or an id outside the table.
   static const MissionData* Current();

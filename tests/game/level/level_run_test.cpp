@@ -24,6 +24,7 @@ TEST_F(LevelRunTest, FreeingABearFromStartToTheHub) {
   Seconds(1.6f);
   ASSERT_NE(GameManager::instance.get(), nullptr);
   ASSERT_TRUE(SaveManager::GetCurrentSave().bestTimes.size() > 0);
+  SaveManager::GetCurrentSave().tutorial = false;  // the slot has had the hub's first visit
 
   // The key of the first cage lies at (30, 0.8, 6): the bear starts just west of it and is steered
   // onto it.
@@ -57,7 +58,10 @@ TEST_F(LevelRunTest, FreeingABearFromStartToTheHub) {
   ASSERT_TRUE(hub->GetComponent<eng::Button>() != nullptr);
   hub->GetComponent<eng::Button>()->onClick.Invoke();
   ASSERT_TRUE(RunUntil([&] { return rt->sceneName() == "hub" && !LevelLoader::isLoading; }, 6));
-  EXPECT_EQ(HubManager::respawnPoint, "1");
+  // The hub places the bear at the level's exit and forgets the point.
+  const eng::Vec3 exit = Path("Respawn Points/1")->transform().position() + eng::Vec3(0, 1, 0);
+  EXPECT_LT(glm::distance(Bear().transform().position(), exit), 0.2f);
+  EXPECT_EQ(HubManager::respawnPoint, "");
 
   // The file, read as a new process would.
   const auto plain = SaveManager::Unscramble(data.Read("data.json"));
