@@ -100,11 +100,6 @@ void MainMenuController::AwakeAfterSingleton() {
   if (eng::Text* debug = debugDisplay.get()) debug->object().SetActive(debugEnabled);
 }
 
-[[maybe_unused]] static const bool kStatics = [] {
-  eng::RegisterStaticReset("MainMenuController", "autoStarted", &MainMenuController::autoStarted);
-  return true;
-}();
-
 void MainMenuController::Start() {
   if (eng::Object* c = canvas.get()) _canvasGroup = c->GetComponent<eng::CanvasGroup>();
   if (eng::Camera* cam = eng::Camera::main(); cam && cameraStart)

@@ -18,39 +18,39 @@ using twk::test::LogCapture;
 using twk::test::RuntimeTest;
 
 namespace {
-class TestManager : public SingletonBehavior<TestManager> {
+class SampleManager : public SingletonBehavior<SampleManager> {
  public:
   int setups = 0;
   void AwakeAfterSingleton() override { ++setups; }
 };
-TWK_COMPONENT(TestManager) {}
+TWK_COMPONENT(SampleManager) {}
 }  // namespace
 
 class SingletonTest : public RuntimeTest {};
 
 TEST_F(SingletonTest, ASecondInstanceLogsAndRemovesItsObjectWhileTheFirstStaysRegistered) {
   Start();
-  auto* first = rt->CreateObject("first")->AddComponent<TestManager>();
+  auto* first = rt->CreateObject("first")->AddComponent<SampleManager>();
   LogCapture log;
   eng::Handle<eng::Object> second(rt->CreateObject("second"));
-  auto* dup = second->AddComponent<TestManager>();
-  EXPECT_EQ(TestManager::Instance(), first);
+  auto* dup = second->AddComponent<SampleManager>();
+  EXPECT_EQ(SampleManager::Instance(), first);
   EXPECT_EQ(first->setups, 1);
   EXPECT_EQ(dup->setups, 0);
-  EXPECT_TRUE(log.Contains("Detected multiple instances of singleton TestManager"));
+  EXPECT_TRUE(log.Contains("Detected multiple instances of singleton SampleManager"));
   Frames(1);
   EXPECT_FALSE(second);
-  EXPECT_EQ(TestManager::Instance(), first);
+  EXPECT_EQ(SampleManager::Instance(), first);
 }
 
 TEST_F(SingletonTest, TheNextScenesManagerRegistersAfterTheOldOneIsDestroyed) {
-  assets.Write("scenes/a.json", R"({"objects": [{"name": "m", "components": [{"type": "TestManager"}]}]})");
+  assets.Write("scenes/a.json", R"({"objects": [{"name": "m", "components": [{"type": "SampleManager"}]}]})");
   Start();
   rt->LoadSceneNow("a");
-  TestManager* old = TestManager::Instance();
+  SampleManager* old = SampleManager::Instance();
   ASSERT_NE(old, nullptr);
   rt->LoadSceneNow("a");
-  TestManager* now = TestManager::Instance();
+  SampleManager* now = SampleManager::Instance();
   ASSERT_NE(now, nullptr);
   EXPECT_NE(now, old);
   EXPECT_EQ(now->setups, 1);

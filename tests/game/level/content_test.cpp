@@ -326,7 +326,7 @@ class ShippedScenesTest : public twk::test::GameSceneTest {
   void SetUp() override {
     GameSceneTest::SetUp();
     namespace fs = std::filesystem;
-    CopyShippedAssets({"ui"});
+    CopyShippedAssets({"ui", "Flags", "textures", "materials", "meshes"});
     const fs::path real(TWK_DEFAULT_ASSETS_DIR);
     fs::copy(real / "scenes", assets.path() / "scenes", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
