@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -299,4 +300,34 @@ TEST_F(HubTest, CharacterPanelsOpenOneAtATimeAndNeverInASpeedrun) {
   EXPECT_FALSE(Active("Hub UI/Shop"));
   EXPECT_FALSE(hub.shopOpened);
   SaveManager::speedrunSave = false;
+}
+
+TEST_F(HubTest, TheFirstVisitFliesOverTheHubThenHandsTheBearBackAndWritesTheSave) {
+  Slot().tutorial = true;
+  PlayHub();
+  EXPECT_GT(Bear().transform().position().y, 50) << "parked out of the way while the intro flies";
+  EXPECT_TRUE(CinematicManager::instance->isRunning);
+  Seconds(6);
+  EXPECT_FALSE(Slot().tutorial) << "the flight ended and the intro took over";
+  EXPECT_TRUE(Active("Hub UI/Logo"));
+  EXPECT_FALSE(Active("Intro Objects/Vureze"));
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "data.json")) << "the first visit is a commit point";
+  const eng::Vec3 view = Position("Intro Objects/Intro View Player Pos");
+  EXPECT_LT(glm::distance(Bear().transform().position(), view), 0.2f);
+  Seconds(8.5f);
+  EXPECT_FALSE(Active("Hub UI/Logo"));
+  EXPECT_FALSE(CinematicManager::instance->isRunning);
+  EXPECT_TRUE(Bear().isActive);
+}
+
+TEST_F(HubTest, AfterTheFinaleTheHubShowsTheEndingOnce) {
+  HubManager::shouldLoadEndingScene = true;
+  PlayHub();
+  EXPECT_FALSE(HubManager::shouldLoadEndingScene);
+  EXPECT_TRUE(Active("Ending"));
+  const eng::Vec3 mark = Position("Ending/Player Mark");
+  EXPECT_LT(glm::distance(Bear().transform().position(), mark), 0.2f);
+  rt->LoadSceneNow("hub");
+  Seconds(0.2f);
+  EXPECT_FALSE(Active("Ending"));
 }
