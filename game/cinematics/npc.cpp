@@ -37,6 +37,11 @@ TWK_COMPONENT(NPC) {
   t.state("lastAngleValid", &NPC::lastAngleValid);
 }
 
+[[maybe_unused]] static const bool kNpcStatics = [] {
+  eng::RegisterStaticReset("NPC", "canTalkList", &NPC::canTalkList);
+  return true;
+}();
+
 namespace {
 
 bool CinematicRunning() {

@@ -20,6 +20,7 @@ TWK_COMPONENT(DateTimeManager) {
 
 [[maybe_unused]] static const bool kClockStatics = [] {
   eng::RegisterStatic("DateTimeManager", "date", &DateTimeManager::date);
+  eng::RegisterStaticReset("DateTimeManager", "instance", &DateTimeManager::instance);
   return true;
 }();
 
