@@ -17,7 +17,7 @@ constexpr std::int64_t kToday = 20454;  // 2026-01-01, in days since 1970
 
 std::int64_t At(int day, int h, int m, int s) { return (kToday + day) * 86400 + h * 3600 + m * 60 + s; }
 
-class ClockTest : public HubSceneTest {
+class WallClockTest : public HubSceneTest {
  protected:
   void TearDown() override {
     HubSceneTest::TearDown();
@@ -36,7 +36,7 @@ class ClockTest : public HubSceneTest {
 
 }  // namespace
 
-TEST_F(ClockTest, TheFirstHubStartAfterTenRefillsLivesAndClearsTheWin) {
+TEST_F(WallClockTest, TheFirstHubStartAfterTenRefillsLivesAndClearsTheWin) {
   // `finished`: the won mission stays won; the clock's first tick at exactly 10:00:00 reopens it.
   struct Case { const char* what; std::int64_t last, now; bool played, finished; };
   const Case cases[] = {
@@ -62,7 +62,7 @@ TEST_F(ClockTest, TheFirstHubStartAfterTenRefillsLivesAndClearsTheWin) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "data.json"));
 }
 
-TEST_F(ClockTest, CountdownsShowTheTimeToTheNextTenOClockAndShopChange) {
+TEST_F(WallClockTest, CountdownsShowTheTimeToTheNextTenOClockAndShopChange) {
   StartHubAt(At(0, 12, 0, 0));
   Path("Hub UI/Verereziz")->SetActive(true);
   Path("Hub UI/Shop")->SetActive(true);
@@ -91,7 +91,7 @@ TEST_F(ClockTest, CountdownsShowTheTimeToTheNextTenOClockAndShopChange) {
   EXPECT_EQ(DateTimeManager::GetShopPeriod(), static_cast<std::uint32_t>(kToday * 4));
 }
 
-TEST_F(ClockTest, ATickOnTenOClockReopensTheMissionAndClosesItsGiver) {
+TEST_F(WallClockTest, ATickOnTenOClockReopensTheMissionAndClosesItsGiver) {
   StartHubAt(At(0, 9, 59, 58));
   HubManager::instance->OpenShop("Verereziz");
   Slot().hasFinishedMission = true;
@@ -108,7 +108,7 @@ TEST_F(ClockTest, ATickOnTenOClockReopensTheMissionAndClosesItsGiver) {
   EXPECT_EQ(Slot().missionLife, 1) << "only a hub start refills lives";
 }
 
-TEST_F(ClockTest, TheTickOutlivesTheAdvertConfirmationAndItsObjectBeingHidden) {
+TEST_F(WallClockTest, TheTickOutlivesTheAdvertConfirmationAndItsObjectBeingHidden) {
   StartHubAt(At(0, 12, 0, 0));
   GameManager::instance->ConfirmRewardedAd("6hp");
   Seconds(0.5f);
