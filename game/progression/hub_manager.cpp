@@ -70,6 +70,7 @@ TWK_COMPONENT(HubManager) {
   eng::RegisterStatic("HubManager", "respawnPoint", &HubManager::respawnPoint);
   eng::RegisterStaticReset("HubManager", "instance", &HubManager::instance);
   eng::RegisterStatic("HubManager", "shouldLoadEndingScene", &HubManager::shouldLoadEndingScene);
+  eng::RegisterStaticReset("HubManager", "lastPlatform", &HubManager::lastPlatform);
   return true;
 }();
 
