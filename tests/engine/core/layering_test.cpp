@@ -70,6 +70,7 @@ TEST(LayeringTest, TheGameCoreReachesNoHigherGameFolder) {
       {"game/core/music_manager.cpp", {"cosmetics", "level", "progression"}},
       {"game/core/player_trigger.cpp", {"player"}},
       {"game/core/save_manager.cpp", {"cinematics", "cosmetics", "progression"}},
+      {"game/core/settings_manager.cpp", {"camera", "level", "player", "ui"}},
       {"game/core/timer_manager.cpp", {"cinematics", "player", "progression"}},
       {"game/core/twk_input.cpp", {"cinematics", "player", "ui"}},
       {"game/core/twk_utils.cpp", {"ui"}},
