@@ -164,6 +164,11 @@ class InputSystem {
  private:
   struct Pad;
   struct PointerSlot;
+  // sdl_devices.cpp: the SDL game-controller subsystem and its pads, the queued and window
+  // events, and the pads' axes.
+  void OpenSdlPads();
+  void CloseSdl();
+  void ApplySdlEvents(const std::vector<SDL_Event>* windowEvents);
   void ApplySdlEvent(const SDL_Event& e);
   void ApplyScripted(std::int64_t frame);
   void PollPads();

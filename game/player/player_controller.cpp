@@ -208,7 +208,7 @@ void PlayerController::UpdateRotation(Quat& currentRotation, float deltaTime) {
   if (isDiving && IsZero(dashDirection)) return;
   if (targetDir.x == 0 && targetDir.z == 0) return;
   const float yaw = std::atan2(targetDir.x, targetDir.z) * eng::kRad2Deg;
-  const float rate = longJumping ? 40.0f : 600.0f;
+  const float rate = longJumping ? kTuning.longJumpTurnRate : kTuning.turnRate;
   currentRotation = eng::RotateTowards(currentRotation, eng::AngleAxis(yaw, eng::kVec3Up), rate * deltaTime);
 }
 
@@ -278,7 +278,7 @@ void PlayerController::UpdateVelocity(Vec3& currentVelocity, float deltaTime) {
     if (clearSmall && glm::dot(dashDirection, dashDirection) < 1) dashDirection = Vec2(0.0f);
   }
 
-  if (isOnIce) dir = lastDir + (dir - lastDir) * 0.02f + slopeDir * 0.08f;
+  if (isOnIce) dir = lastDir + (dir - lastDir) * kTuning.iceBlend + slopeDir * kTuning.iceSlopePush;
   if (IsInHoney()) dir *= 0.2f;
   if (isDiving) DiveMovement();
   KnockbackCheck();
@@ -289,7 +289,7 @@ void PlayerController::UpdateVelocity(Vec3& currentVelocity, float deltaTime) {
 
   const GameManager* gm = GameManager::instance.get();
   const bool arcade = gm && gm->isArcade;
-  if (Position().y < (arcade ? -20.0f : -100.0f) && !HealthManager::IsPlayerDead()) {
+  if (Position().y < (arcade ? kTuning.arcadeFallLimit : kTuning.fallLimit) && !HealthManager::IsPlayerDead()) {
     if (arcade) {
       if (HealthManager* hm = HealthManager::instance.get()) hm->Death();
     } else {
@@ -344,7 +344,7 @@ void PlayerController::OnGroundHit(eng::Collider& c, const Vec3& normal, const V
       if (auto* d = dynamic_cast<IPlayerCollisionDetector*>(comp.get())) d->OnPlayerCollision();
   if (eng::Rigidbody* rb = o.GetComponent<eng::Rigidbody>(); rb && !rb->isKinematic) {
     const bool landing = motor && !motor->lastGroundingStatus().foundAnyGround;
-    rb->AddForceAtPosition(Vec3(0, landing ? -200.0f : -25.0f, 0), Position());
+    rb->AddForceAtPosition(Vec3(0, landing ? kTuning.landingPush : kTuning.groundPush, 0), Position());
   }
 }
 
@@ -417,7 +417,7 @@ void PlayerController::AirMovement() {
     }
   }
 
-  if (!grabLedge && yVelocity > -40.0f) yVelocity -= gravity * eng::Time::deltaTime();
+  if (!grabLedge && yVelocity > kTuning.terminalSpeed) yVelocity -= gravity * eng::Time::deltaTime();
 
   // Triggers overhead (coins, zones) are no ceiling.
   if (yVelocity > 0 &&

@@ -17,6 +17,7 @@
 #include "engine/motor/motor.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
+#include "game/player/player_tuning.h"
 
 #include <cstdint>
 #include <string>
@@ -240,6 +241,8 @@ class PlayerController : public eng::Component, public eng::MotorController {
   void UpdateVehiclePhysics();
 
  private:
+  static constexpr PlayerTuning kTuning{};
+
   // Movement steps.
   void GroundedMovement();
   void AirMovement();
