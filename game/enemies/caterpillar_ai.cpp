@@ -11,6 +11,7 @@
 #include "game/core/health_manager.h"
 #include "game/enemies/caterpillar_part.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,12 +36,23 @@ TWK_COMPONENT(CaterpillarAI) {
   t.state("nextPoint", &CaterpillarAI::nextPoint);
   t.state("canBeDamaged", &CaterpillarAI::canBeDamaged);
   t.state("_historyIndex", &CaterpillarAI::_historyIndex);
+  t.method("Appear", &CaterpillarAI::Appear);
 }
 
 namespace {
 float Now() { return static_cast<float>(eng::Time::time()); }
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 }  // namespace
+
+void CaterpillarAI::Awake() {
+  // Before the first OnEnable tints them: "white" means these authored colours.
+  if (bodyMaterial) bodyColor_ = bodyMaterial->color();
+  if (hairMaterial) hairColor_ = hairMaterial->color();
+}
+
+void CaterpillarAI::Appear() {
+  if (started_ && !object().destroying()) object().SetActive(true);
+}
 
 void CaterpillarAI::Start() {
   if (object().childCount() < 3) {
@@ -68,8 +80,6 @@ void CaterpillarAI::Start() {
   _positionHistory.assign(_historySize, headPos);
   for (int i = 0; i < _historySize; ++i)
     _positionHistory[i] = headPos + Vec3(0, 0, -1) * static_cast<float>(_historySize - i);
-  if (bodyMaterial) bodyColor_ = bodyMaterial->color();
-  if (hairMaterial) hairColor_ = hairMaterial->color();
   started_ = true;
   // The scene shows it when the caterpillar is to appear.
   object().SetActive(false);
@@ -175,7 +185,7 @@ void CaterpillarAI::SetMoveSpeed(float speed) {
 void CaterpillarAI::Damage() {
   if (!canBeDamaged) return;
   canBeDamaged = false;
-  TagSegments("Untagged");
+  TagSegments(tags::kUntagged);
   --health;
   if (health <= 0) {
     StartRoutine(DeathRoutine());
@@ -200,7 +210,7 @@ eng::Routine CaterpillarAI::HitRoutine() {
   SetMoveSpeed(damagedMoveSpeed);
   co_await eng::WaitSeconds(DAMAGE_COOLDOWN);
   SetMoveSpeed(remembered);
-  TagSegments("Damage");
+  TagSegments(tags::kDamage);
   canBeDamaged = true;
 }
 

@@ -53,12 +53,15 @@ class CaterpillarAI : public eng::Component {
   static constexpr float kRiseRange = 200;      // squared distance to the bear of a rising segment
   static constexpr float kSegmentGap = 2;       // units, the most between neighbours
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
   void LateUpdate() override;
 
+  // Shows the hidden caterpillar (bound to the scene's zone event).
+  void Appear();
   // One hit; ignored during the second after a hit and while dying.
   void Damage();
   void SetMoveSpeed(float speed);
