@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/render/components.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/fast_math.h"
 #include "game/core/health_manager.h"
@@ -72,6 +73,7 @@ void CaterpillarAI::Start() {
     if (i % 2 == 1)
       if (CaterpillarPart* p = _parts[i - 1].get()) p->SetOddAnimation(true);
   }
+  ShareMaterials();
   for (int i = 2; i < object().childCount(); ++i)
     if (object().child(i)->childCount() > 0)
       object().child(i)->child(0)->transform().setLocalEulerAngles(
@@ -83,6 +85,18 @@ void CaterpillarAI::Start() {
   started_ = true;
   // The scene shows it when the caterpillar is to appear.
   object().SetActive(false);
+}
+
+void CaterpillarAI::ShareMaterials() {
+  for (int i = 1; i < object().childCount(); ++i) {
+    eng::Object* seg = object().child(i);
+    if (seg->childCount() == 0) continue;
+    eng::Object* model = seg->child(0);
+    if (auto* r = model->GetComponent<eng::MeshRenderer>(); r && bodyMaterial) r->setSharedMaterial(bodyMaterial);
+    for (int k = 0; k < model->childCount(); ++k)
+      if (auto* r = model->child(k)->GetComponent<eng::MeshRenderer>(); r && hairMaterial)
+        r->setSharedMaterial(hairMaterial);
+  }
 }
 
 void CaterpillarAI::OnEnable() {
