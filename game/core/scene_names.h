@@ -11,6 +11,7 @@ inline constexpr int kMovingPlatform = 9;  // ground that carries the bear along
 inline constexpr int kCarried = 10;        // a prop while the bear holds it
 inline constexpr int kGrabbable = 13;      // a prop at rest that the bear can take; a resting pad
 inline constexpr int kPlayer = 14;         // the bear's own colliders
+inline constexpr int kCharacter = 15;      // enemies and other characters
 }  // namespace layers
 
 // Object tags.
@@ -121,4 +122,8 @@ inline constexpr const char* kHivePanel = "Hive";
 inline constexpr const char* kBearInfoTable = "Start Level/BearInfo Table";
 inline constexpr const char* kTutorialTip = "Tutorial Tip";
 inline constexpr const char* kHubLogo = "Logo";
+
+// Below an enemy: the hit box that hurts the bear, and the one over its head that the bear lands in.
+inline constexpr const char* kAttackTrigger = "Attack Trigger";
+inline constexpr const char* kDeathTrigger = "Death Trigger";
 }  // namespace paths

@@ -6,11 +6,13 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/math/random.h"
+#include "engine/render/components.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/fast_math.h"
 #include "game/core/health_manager.h"
 #include "game/enemies/caterpillar_part.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,12 +37,23 @@ TWK_COMPONENT(CaterpillarAI) {
   t.state("nextPoint", &CaterpillarAI::nextPoint);
   t.state("canBeDamaged", &CaterpillarAI::canBeDamaged);
   t.state("_historyIndex", &CaterpillarAI::_historyIndex);
+  t.method("Appear", &CaterpillarAI::Appear);
 }
 
 namespace {
 float Now() { return static_cast<float>(eng::Time::time()); }
 Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
 }  // namespace
+
+void CaterpillarAI::Awake() {
+  // Before the first OnEnable tints them: "white" means these authored colours.
+  if (bodyMaterial) bodyColor_ = bodyMaterial->color();
+  if (hairMaterial) hairColor_ = hairMaterial->color();
+}
+
+void CaterpillarAI::Appear() {
+  if (started_ && !object().destroying()) object().SetActive(true);
+}
 
 void CaterpillarAI::Start() {
   if (object().childCount() < 3) {
@@ -60,6 +73,7 @@ void CaterpillarAI::Start() {
     if (i % 2 == 1)
       if (CaterpillarPart* p = _parts[i - 1].get()) p->SetOddAnimation(true);
   }
+  ShareMaterials();
   for (int i = 2; i < object().childCount(); ++i)
     if (object().child(i)->childCount() > 0)
       object().child(i)->child(0)->transform().setLocalEulerAngles(
@@ -68,11 +82,21 @@ void CaterpillarAI::Start() {
   _positionHistory.assign(_historySize, headPos);
   for (int i = 0; i < _historySize; ++i)
     _positionHistory[i] = headPos + Vec3(0, 0, -1) * static_cast<float>(_historySize - i);
-  if (bodyMaterial) bodyColor_ = bodyMaterial->color();
-  if (hairMaterial) hairColor_ = hairMaterial->color();
   started_ = true;
   // The scene shows it when the caterpillar is to appear.
   object().SetActive(false);
+}
+
+void CaterpillarAI::ShareMaterials() {
+  for (int i = 1; i < object().childCount(); ++i) {
+    eng::Object* seg = object().child(i);
+    if (seg->childCount() == 0) continue;
+    eng::Object* model = seg->child(0);
+    if (auto* r = model->GetComponent<eng::MeshRenderer>(); r && bodyMaterial) r->setSharedMaterial(bodyMaterial);
+    for (int k = 0; k < model->childCount(); ++k)
+      if (auto* r = model->child(k)->GetComponent<eng::MeshRenderer>(); r && hairMaterial)
+        r->setSharedMaterial(hairMaterial);
+  }
 }
 
 void CaterpillarAI::OnEnable() {
@@ -175,7 +199,7 @@ void CaterpillarAI::SetMoveSpeed(float speed) {
 void CaterpillarAI::Damage() {
   if (!canBeDamaged) return;
   canBeDamaged = false;
-  TagSegments("Untagged");
+  TagSegments(tags::kUntagged);
   --health;
   if (health <= 0) {
     StartRoutine(DeathRoutine());
@@ -200,7 +224,7 @@ eng::Routine CaterpillarAI::HitRoutine() {
   SetMoveSpeed(damagedMoveSpeed);
   co_await eng::WaitSeconds(DAMAGE_COOLDOWN);
   SetMoveSpeed(remembered);
-  TagSegments("Damage");
+  TagSegments(tags::kDamage);
   canBeDamaged = true;
 }
 

@@ -46,19 +46,22 @@ class CaterpillarAI : public eng::Component {
   eng::Handle<eng::Animator> deathActivatedPillar;  // bool "active"
   eng::Color firstDamageColor{1, 0.6f, 0.2f, 1};
   eng::Color secondDamageColor{1, 0.2f, 0.2f, 1};
-  eng::MaterialRef bodyMaterial, hairMaterial;  // shared by every segment, tinted as a whole
+  eng::MaterialRef bodyMaterial, hairMaterial;  // given to every segment, so tinted as a whole
 
   static constexpr float kHistoryStep = 0.6f;   // squared distance the head moves per entry
   static constexpr float kWavePeriod = 3;       // seconds between hop waves
   static constexpr float kRiseRange = 200;      // squared distance to the bear of a rising segment
   static constexpr float kSegmentGap = 2;       // units, the most between neighbours
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
   void LateUpdate() override;
 
+  // Shows the hidden caterpillar (bound to the scene's zone event).
+  void Appear();
   // One hit; ignored during the second after a hit and while dying.
   void Damage();
   void SetMoveSpeed(float speed);
@@ -69,6 +72,8 @@ class CaterpillarAI : public eng::Component {
 
  private:
   void TagSegments(const std::string& tag);
+  // Every segment's model draws with the body material and its tufts with the hair material.
+  void ShareMaterials();
   // Tints both materials; white restores their authored colours.
   void Tint(const eng::Color& c);
   void PlaceSegment(int i);

@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void CrocodileAI::BeforeCharacterUpdate(float deltaTime) {
 }
 
 void CrocodileAI::OnTriggerEnter(eng::Collider& other) {
-  if (!other.object().CompareTag("Swim")) return;
+  if (!other.object().CompareTag(tags::kSwim)) return;
   waterBounds = other.bounds();
   waterHeight = targetHeight = waterBounds.Max().y;
 }

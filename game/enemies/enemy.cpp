@@ -9,6 +9,7 @@
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 using eng::Vec3;
 
@@ -203,11 +204,11 @@ eng::Routine Enemy::ThrowRoutine() {
 
 void Enemy::OnTriggerEnter(eng::Collider& other) {
   eng::Object& o = other.object();
-  if (o.CompareTag("Swim")) {
+  if (o.CompareTag(tags::kSwim)) {
     // The bounds of the very collider met: the water object may carry other colliders too.
     if (movementType == MovementType::Swim) waterBounds = other.bounds();
     else HitByPlayer();
-  } else if (o.CompareTag("Damage") && movementType != MovementType::Throw) {
+  } else if (o.CompareTag(tags::kDamage) && movementType != MovementType::Throw) {
     HitByPlayer();
   }
 }

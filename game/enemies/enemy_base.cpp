@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/twk_utils.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,9 +49,9 @@ void EnemyBase::Awake() {
     modelScale = model->localScale().y;
   }
   if (!attackTrigger)
-    if (eng::Transform* a = transform().Find("Attack Trigger")) attackTrigger = &a->object();
+    if (eng::Transform* a = transform().Find(paths::kAttackTrigger)) attackTrigger = &a->object();
   if (!deathTrigger)
-    if (eng::Transform* d = transform().Find("Death Trigger")) deathTrigger = &d->object();
+    if (eng::Transform* d = transform().Find(paths::kDeathTrigger)) deathTrigger = &d->object();
 }
 
 void EnemyBase::Start() {
@@ -68,7 +69,7 @@ void EnemyBase::Update() {
 
 void EnemyBase::OnTriggerEnter(eng::Collider& other) {
   if (ignoreDeathTriggers) return;
-  if (other.object().CompareTag("Swim") || other.object().CompareTag("Damage")) HitByPlayer(false);
+  if (other.object().CompareTag(tags::kSwim) || other.object().CompareTag(tags::kDamage)) HitByPlayer(false);
 }
 
 // ---- the physics step ---------------------------------------------------------------------------

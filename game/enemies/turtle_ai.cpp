@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/time.h"
 #include "game/player/player_controller.h"
+#include "game/core/scene_names.h"
 
 #include <vector>
 
@@ -64,7 +65,7 @@ eng::Vec3 TurtleAI::GetVelocity() {
                                eng::QueryTriggers::Ignore, own)) {
     shellDir = Bounce(shellDir, hit.normal);
     eng::Object& o = hit.collider->object();
-    if (o.CompareTag("Enemy"))
+    if (o.CompareTag(tags::kEnemy))
       if (EnemyBase* e = o.GetComponent<EnemyBase>(); e && e != this) e->HitByPlayer(false);
   }
   return shellDir * shellSpeed + eng::kVec3Up * yVelocity;

@@ -55,7 +55,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
   } else if (o.CompareTag(tags::kEnemy) && isAttacking) {
     if (EnemyBase* e = o.GetComponent<EnemyBase>()) e->HitByPlayer(false);
     ZoomKick(-5);
-  } else if (o.name() == "Death Trigger" && yVelocity < -0.1f) {
+  } else if (o.name() == paths::kDeathTrigger && yVelocity < -0.1f) {
     // Falling onto an enemy's head.
     if (eng::Object* parent = o.parent())
       if (EnemyBase* e = parent->GetComponent<EnemyBase>()) e->HitByPlayer(true);
@@ -72,7 +72,7 @@ void PlayerController::OnTriggerEnter(eng::Collider& other) {
 
 void PlayerController::OnTriggerStay(eng::Collider& other) {
   eng::Object& o = other.object();
-  if (o.CompareTag(tags::kDamage) || (o.name() == "Attack Trigger" && !isAttacking && !isStomping))
+  if (o.CompareTag(tags::kDamage) || (o.name() == paths::kAttackTrigger && !isAttacking && !isStomping))
     DamagePlayer(&o, false, false);
   if (o.CompareTag(tags::kHoney)) honeyTime = Now();
 }

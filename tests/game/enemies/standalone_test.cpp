@@ -23,7 +23,10 @@ TEST_F(EnemyTest, TheCaterpillarKeepsA32SlotTrailWithSegmentsLaggingThreeEntries
   EXPECT_FALSE(root->activeSelf()) << "hidden until the scene shows it";
   EXPECT_EQ(c->_historySize, 32);
   EXPECT_EQ(root->childCount(), 11);
-  root->SetActive(true);
+  c->Appear();
+  EXPECT_TRUE(root->activeSelf());
+  ASSERT_TRUE(c->bodyMaterial);
+  EXPECT_NEAR(c->bodyMaterial->color().g, 0.76f, 0.01f) << "shown in its own green, not whitened";
   Step(200);
   const Vec3 first = root->child(1)->transform().position();
   const Vec3 trail = c->History(3);
