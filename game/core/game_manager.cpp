@@ -93,6 +93,7 @@ TWK_COMPONENT(GameManager) {
   eng::RegisterStatic("GameManager", "fastRestart", &GameManager::fastRestart);
   eng::RegisterStatic("GameManager", "levelRestarted", &GameManager::levelRestarted);
   eng::RegisterStatic("GameManager", "currentLevel", &GameManager::currentLevel);
+  eng::RegisterStatic("GameManager", "touchSeen", &GameManager::touchSeen);
   eng::StaticRegistry::Get().Add("Time", "timeScale", [] { return eng::json(eng::Time::timeScale()); });
   eng::StaticRegistry::Get().AddReset("GameManager", "events", [] {
     GameManager::onPauseChanged.Clear();
