@@ -1,7 +1,7 @@
 // Soak: random scripted input over every scene of the build list, in the real executable. A run
 // must end normally (under the sanitizer preset: no error, no leak), leave finite positions in
 // the dump and a save that reads back. This short form runs in the suite; scripts/soak.sh runs
-// the long one (TWK_SOAK_FRAMES, TWK_SOAK_SEEDS).
+// the long one (TWK_SOAK_FRAMES, TWK_SOAK_SEEDS from TWK_SOAK_FIRST_SEED).
 #include "robustness.h"
 #include "support/fixture.h"
 
@@ -27,8 +27,9 @@ class SoakTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(SoakTest, RandomInputLeavesNoCrashNoNonFinitePoseAndAReadableSave) {
   const std::string scene = GetParam();
   const long frames = EnvNumber("TWK_SOAK_FRAMES", 240);
+  const long first = EnvNumber("TWK_SOAK_FIRST_SEED", 1);  // runs of one scene can be split by seed
   const long seeds = EnvNumber("TWK_SOAK_SEEDS", 1);
-  for (long seed = 1; seed <= seeds; ++seed) {
+  for (long seed = first; seed < first + seeds; ++seed) {
     SCOPED_TRACE(scene + " seed " + std::to_string(seed));
     TempDir run;
     std::ofstream(run.path() / "input.jsonl") << twk::test::RandomInput(static_cast<std::uint32_t>(seed * 7919), frames);
