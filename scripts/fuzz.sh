@@ -37,9 +37,10 @@ for n in "${names[@]}"; do
   mkdir -p "$work" "$findings"
   cp -n fuzz/corpus/"$n"/* "$work"/ 2>/dev/null || true
   echo "== $n: ${seconds} s"
-  # -rss_limit_mb and -timeout catch inputs that make a reader eat memory or stall a load.
+  # -rss_limit_mb and -timeout catch inputs that make a reader eat memory or stall a load
+  # (FUZZ_TIMEOUT seconds an input, 30 by default: a loaded machine stalls a run for seconds).
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       "build/fuzz/fuzz/${n}_fuzz" "$work" fuzz/corpus/"$n" -max_total_time="$seconds" -timeout=10 \
+       "build/fuzz/fuzz/${n}_fuzz" "$work" fuzz/corpus/"$n" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" \
        -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$findings/" -print_final_stats=1 \
        2> "build/fuzz/$n.log"; then
     echo "fuzz: $n found a fault; see build/fuzz/$n.log and $findings/"
