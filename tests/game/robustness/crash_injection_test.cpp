@@ -80,8 +80,14 @@ TEST(CrashInjection, AKillDuringCommitsLeavesAWholeRecordThatTheNextStartReads) 
     const pid_t pid = StartGame(run.path(), frames);
     ASSERT_GT(pid, 0);
     // Wait for this process's first commit, then kill it at a random moment of the loop.
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    // (A loaded machine and the sanitizers slow the start; a minute was not always enough.)
+    const auto deadline = std::chrono::steady_clock::now() + 300s;
     while (Stamp(save) == before && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    if (Stamp(save) == before) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      FAIL() << "no commit within 300 s:\n" << Read(run.path() / "log.txt");
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
     int status = 0;
     const bool exitedEarly = ::waitpid(pid, &status, WNOHANG) == pid;
