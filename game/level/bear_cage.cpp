@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
@@ -50,6 +51,16 @@ KeysManager* Keys() {
   if (const PlayerController* p = PlayerController::instance.get())
     if (KeysManager* k = p->keysManager.get()) return k;
   return eng::World().FindObjectOfType<KeysManager>();
+}
+
+// The title's badge sits just before the centred title text, whatever its length.
+void PlaceBadge(eng::Object& badge, eng::Text& title) {
+  auto* r = badge.GetComponent<eng::RectTransform>();
+  if (!r) return;
+  constexpr float kGap = 16;  // canvas units between the badge and the text
+  const float textWidth = title.textInfo().preferredSize.x;
+  const eng::Vec2 size = r->sizeDelta;
+  r->SetAnchoredPosition(eng::Vec2(-0.5f * textWidth - kGap - 0.5f * size.x, r->anchoredPosition.y));
 }
 
 void SetLabel(eng::Object* panel, int child, const std::string& text) {
@@ -175,8 +186,10 @@ void BearCage::SetupCageUI() {
   if (panel->childCount() > 0) {
     eng::Object* title = panel->child(0);
     if (title->childCount() > 1)
-      if (auto* label = title->child(1)->GetComponent<eng::Text>())
+      if (auto* label = title->child(1)->GetComponent<eng::Text>()) {
         label->SetText(fmt::format("{} {}!", LanguageManager::GetText("ui_freed"), row.GetName()));
+        PlaceBadge(*title->child(0), *label);
+      }
   }
   SetLabel(panel, 1, fmt::format("{}: {}", LanguageManager::GetText("ui_time"), TimerManager::SecondToTime(t, true)));
   SetLabel(panel, 2, GoldTimeLine(t, row.goldTime, newBest));
