@@ -83,9 +83,11 @@ void BearCage::Start() {
     return;
   }
   const SaveGame& save = SaveManager::GetCurrentSave();
+  // The first two parts of the model (bars and roof, each one piece or a group of pieces) turn
+  // see-through round a bear already freed.
   if (cage && transparentCage && bearID < save.savedBears.size() && save.savedBears[bearID])
     for (int i = 0; i < 2 && i < cage->childCount(); ++i)
-      if (auto* r = cage->GetChild(i)->object().GetComponent<eng::Renderer>()) r->setMaterial(transparentCage);
+      for (auto* r : cage->GetChild(i)->object().GetComponentsInChildren<eng::Renderer>(true)) r->setMaterial(transparentCage);
   if (eng::Transform* bear = transform().Find(paths::kCagedBear))
     if (auto* cosmetics = bear->object().GetComponentInChildren<BearCosmetics>(true)) {
       const NPCBearData& row = HubManager::bearsData[bearID];
