@@ -9,6 +9,7 @@
 #include "game/cinematics/teleport_manager.h"
 #include "game/core/coins_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/keys_manager.h"
 #include "game/level/bear_cage.h"
 #include "game/level/bear_gate.h"
 #include "game/level/coin.h"
