@@ -32,6 +32,7 @@ struct Args {
   std::string scene = "save_select";
   std::optional<long long> frames;
   float dt = 1.0f / 60.0f;
+  bool fixedDt = false;  // --dt given: every frame is dt long, in a window too
   unsigned seed = 0;
   std::string input, dataDir, assets, dump, trace, screenshot, logFile;
   std::vector<std::string> traceObjects;
@@ -63,6 +64,7 @@ std::optional<int> Parse(int argc, char** argv, Args& a) {
       } else if (f == "--dt") {
         if (!value(v)) return Usage("--dt needs seconds");
         a.dt = std::stof(v);
+        a.fixedDt = true;
         if (!(a.dt > 0 && a.dt <= 1)) return Usage("--dt must be above 0 and at most 1");
       } else if (f == "--seed") {
         if (!value(v)) return Usage("--seed needs a number");
@@ -153,7 +155,9 @@ int main(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   for (long long f = 0; frames < 0 || f < frames; ++f) {
     float dt = args.dt;
-    if (!args.headless) {
+    // A window follows the wall clock unless --dt fixes the step, so that a scripted run in a
+    // window lands where the same headless run does.
+    if (!args.headless && !args.fixedDt) {
       auto now = std::chrono::steady_clock::now();
       dt = f == 0 ? args.dt : std::chrono::duration<float>(now - last).count();
       last = now;

@@ -308,6 +308,11 @@ void GameManager::OnPlayerDeath() {
 
   if (MissionManager::IsMissionValid()) return;
   SetActive(paths::kGameOver, true);
+  // A revive after the free one of this visit needs an advert: without one loaded it cannot be
+  // pressed.
+  if (eng::Object* revive = Find(paths::kGameOverRevive))
+    if (auto* button = revive->GetComponent<eng::Button>())
+      button->SetInteractable(!AdsManager::firstReviveUsed || AdsManager::IsRewardedReady());
   if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find(paths::kGameOverHub), 0.5f);
   onGameOver.Raise();
 }
@@ -323,9 +328,13 @@ void GameManager::OnPlayerRevived() {
 }
 
 void GameManager::ConfirmRewardedAd(const std::string& reward) {
+  eng::Object* screen = Find(paths::kAdScreen);
+  // One confirmation at a time: an offer pressed while one is open is not a second dialog.
+  if (screen && screen->activeSelf()) return;
   adReward = reward;
   eng::Time::setTimeScale(0);
-  SetActive(paths::kAdScreen, true);
+  LockScreensUnder(screen);
+  if (screen) screen->SetActive(true);
   if (UINavManager* nav = GetNavManager()) nav->SetSelectedObject(Find(paths::kAdScreenWatch), true);
   SetHubAndArcadeActive(false);
 }
@@ -334,6 +343,7 @@ void GameManager::CancelRewardedAd() {
   adReward.clear();
   eng::Time::setTimeScale(1);
   SetActive(paths::kAdScreen, false);
+  UnlockScreens();
   if (UINavManager* nav = GetNavManager()) nav->GoBackToPreviousSelection();
   SetHubAndArcadeActive(true);
 }
@@ -341,6 +351,7 @@ void GameManager::CancelRewardedAd() {
 void GameManager::LaunchRewardedAd() {
   eng::Time::setTimeScale(1);
   SetActive(paths::kAdScreen, false);
+  UnlockScreens();
   SetHubAndArcadeActive(true);
   if (!adReward.empty())
     if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewardedAd(adReward);
@@ -442,6 +453,28 @@ eng::Object* GameManager::Find(std::string_view path) const { return object().Fi
 
 void GameManager::SetActive(std::string_view path, bool active) const {
   if (eng::Object* o = object().Find(path)) o->SetActive(active);
+}
+
+void GameManager::LockScreensUnder(eng::Object* dialog) {
+  UnlockScreens();
+  if (!dialog || !dialog->parent()) return;
+  eng::Object* canvas = dialog->parent();
+  // The screens open beside the dialog stay in view but take no press, from the pointer or the
+  // pad, until it is answered: nothing under it can close the game's way out of it.
+  for (int i = 0; i < canvas->childCount(); ++i) {
+    eng::Object* screen = canvas->child(i);
+    if (screen == dialog || !screen->activeSelf()) continue;
+    if (auto* group = screen->GetComponent<eng::CanvasGroup>(); group && group->interactable) {
+      group->interactable = false;
+      lockedScreens_.emplace_back(group);
+    }
+  }
+}
+
+void GameManager::UnlockScreens() {
+  for (const eng::Handle<eng::CanvasGroup>& group : lockedScreens_)
+    if (eng::CanvasGroup* g = group.get()) g->interactable = true;
+  lockedScreens_.clear();
 }
 
 void GameManager::SetHubAndArcadeActive(bool active) const {

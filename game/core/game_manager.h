@@ -10,10 +10,12 @@
 #include "engine/core/routine.h"
 #include "engine/core/signal.h"
 #include "engine/render/material.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class UINavManager;
 class PauseMenuManager;
@@ -159,10 +161,14 @@ class GameManager : public eng::Component {
   eng::Routine RemoveWhenPlayed(eng::Handle<eng::Object> sound, double seconds);
   void SetRestartInteractable(bool interactable);
   void SetHubAndArcadeActive(bool active) const;
+  // The advert confirmation's modality over the screens open beside it.
+  void LockScreensUnder(eng::Object* dialog);
+  void UnlockScreens();
   void ReloadScene() const;
 
   // The frame the revive screen opened: the press that opened it must not close it.
   std::int64_t reviveScreenFrame_ = -1;
   eng::RoutineHandle bossRoutine_;
   eng::MaterialRef skybox_;  // the scene's sky material, when it has one
+  std::vector<eng::Handle<eng::CanvasGroup>> lockedScreens_;  // made inert by the open confirmation
 };

@@ -61,6 +61,13 @@ void LevelLoader::OnSceneLoaded() {
     DisableRendering();
     return;
   }
+  // The process's first scene (started by name) came under no cover: there is nothing to fade.
+  if (!changing_) {
+    SetMasterVolume(1);
+    GameManager::canPause = true;
+    DisableRendering();
+    return;
+  }
   TWKUtils::TryStopRoutine(this, fadeIn_);
   fadeIn_ = StartRoutine(FadeIn());
 }
@@ -76,6 +83,7 @@ void LevelLoader::LoadLevel(const std::string& name) {
 }
 
 void LevelLoader::StartLoad(const std::string& name) {
+  changing_ = true;
   object().SetActive(true);
   targetLevel = name;
   tipKey = "loading_" + std::to_string(eng::Random::Range(1, std::max(1, tipCount) + 1));
@@ -123,7 +131,13 @@ eng::Routine LevelLoader::FadeIn() {
   eng::Time::setTimeScale(1);
   SetMasterVolume(1);
   GameManager::canPause = false;
-  if (eng::Animator* a = anim.get()) a->SetBool("toggle", false);
+  // Until the cover is gone nothing is played under it.
+  isLoading = true;
+  if (eng::Object* b = blocker.get()) b->SetActive(true);
+  if (eng::Animator* a = anim.get()) {
+    if (a->currentStateName() != kShownState && a->HasState(kShownState)) a->Play(kShownState);
+    a->SetBool("toggle", false);
+  }
 
   co_await eng::WaitSeconds(1);
   if (eng::Object* b = blocker.get()) b->SetActive(false);
@@ -138,6 +152,7 @@ void LevelLoader::ChangeLevel() { eng::World().LoadScene(targetLevel); }
 
 void LevelLoader::DisableRendering() {
   isLoading = false;
+  changing_ = false;
   object().SetActive(false);
 }
 

@@ -16,6 +16,8 @@ class LevelLoader : public eng::Component {
   static inline eng::Handle<LevelLoader> instance;
   // A scene change is under way.
   static inline bool isLoading = false;
+  // The cover's animator state while it covers the screen.
+  static inline const char* const kShownState = "shown";
 
   int tipCount = 4;
   eng::Handle<eng::Object> blocker;  // full-screen input blocker
@@ -45,4 +47,5 @@ class LevelLoader : public eng::Component {
 
   eng::RoutineHandle fadeIn_, fadeOut_;
   int sceneLoads_ = 0;
+  bool changing_ = false;  // a change asked for by LoadLevel is under way
 };

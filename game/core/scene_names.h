@@ -63,6 +63,7 @@ inline constexpr const char* kEndGamePanel = "GameManager/Canvas/End Game";  // 
 inline constexpr const char* kRevive = "Canvas/Revive";
 inline constexpr const char* kGameOver = "Canvas/Game Over";
 inline constexpr const char* kGameOverHub = "Canvas/Game Over/Hub";
+inline constexpr const char* kGameOverRevive = "Canvas/Game Over/Revive";
 inline constexpr const char* kAdScreen = "Canvas/Ad Screen";
 inline constexpr const char* kAdScreenWatch = "Canvas/Ad Screen/Watch";
 inline constexpr const char* kBossText = "Canvas/Boss Text";

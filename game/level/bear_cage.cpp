@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
@@ -52,6 +53,16 @@ KeysManager* Keys() {
   return eng::World().FindObjectOfType<KeysManager>();
 }
 
+// The title's badge sits just before the centred title text, whatever its length.
+void PlaceBadge(eng::Object& badge, eng::Text& title) {
+  auto* r = badge.GetComponent<eng::RectTransform>();
+  if (!r) return;
+  constexpr float kGap = 16;  // canvas units between the badge and the text
+  const float textWidth = title.textInfo().preferredSize.x;
+  const eng::Vec2 size = r->sizeDelta;
+  r->SetAnchoredPosition(eng::Vec2(-0.5f * textWidth - kGap - 0.5f * size.x, r->anchoredPosition.y));
+}
+
 void SetLabel(eng::Object* panel, int child, const std::string& text) {
   if (!panel || child >= panel->childCount()) return;
   if (auto* label = panel->child(child)->GetComponentInChildren<eng::Text>(true)) label->SetText(text);
@@ -72,9 +83,11 @@ void BearCage::Start() {
     return;
   }
   const SaveGame& save = SaveManager::GetCurrentSave();
+  // The first two parts of the model (bars and roof, each one piece or a group of pieces) turn
+  // see-through round a bear already freed.
   if (cage && transparentCage && bearID < save.savedBears.size() && save.savedBears[bearID])
     for (int i = 0; i < 2 && i < cage->childCount(); ++i)
-      if (auto* r = cage->GetChild(i)->object().GetComponent<eng::Renderer>()) r->setMaterial(transparentCage);
+      for (auto* r : cage->GetChild(i)->object().GetComponentsInChildren<eng::Renderer>(true)) r->setMaterial(transparentCage);
   if (eng::Transform* bear = transform().Find(paths::kCagedBear))
     if (auto* cosmetics = bear->object().GetComponentInChildren<BearCosmetics>(true)) {
       const NPCBearData& row = HubManager::bearsData[bearID];
@@ -175,8 +188,10 @@ void BearCage::SetupCageUI() {
   if (panel->childCount() > 0) {
     eng::Object* title = panel->child(0);
     if (title->childCount() > 1)
-      if (auto* label = title->child(1)->GetComponent<eng::Text>())
+      if (auto* label = title->child(1)->GetComponent<eng::Text>()) {
         label->SetText(fmt::format("{} {}!", LanguageManager::GetText("ui_freed"), row.GetName()));
+        PlaceBadge(*title->child(0), *label);
+      }
   }
   SetLabel(panel, 1, fmt::format("{}: {}", LanguageManager::GetText("ui_time"), TimerManager::SecondToTime(t, true)));
   SetLabel(panel, 2, GoldTimeLine(t, row.goldTime, newBest));

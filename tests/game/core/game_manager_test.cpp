@@ -10,6 +10,7 @@
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/core/coins_manager.h"
+#include "game/core/language_manager.h"
 #include "game/core/music_manager.h"
 #include "game/core/settings_manager.h"
 #include "game/core/timer_manager.h"
@@ -193,8 +194,9 @@ TEST_F(GameManagerTest, ThePausePressPausesTheNextGoesToThePauseMenuAndBothWaitW
 
 TEST_F(GameManagerTest, PauseIsRefusedUntilTheFadeInHasFinished) {
   Scene("level_1");
-  Start(true);
-  rt->LoadSceneNow("level_1");
+  Play("hub");
+  LevelLoader::LoadLevel("level_1");
+  while (rt->sceneName() != "level_1") Frames(1, kDt);
   GameManager& gm = *GameManager::instance;
   Seconds(1.2f);  // input is back, pausing not yet
   EXPECT_FALSE(LevelLoader::isLoading);
@@ -321,6 +323,75 @@ TEST_F(GameManagerTest, TheAdvertScreenFreezesTimeAndPausesTheHubManager) {
   EXPECT_EQ(gm.adReward, "6hp");
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Active("Hub"));
+}
+
+// The advert confirmation opens over the screen whose offer opened it, never under it, and holds
+// the screens beside it inert until it is answered, so nothing under it can leave the game frozen.
+TEST_F(GameManagerTest, TheAdvertConfirmationOpensOverItsScreenAndLocksItUntilAnswered) {
+  GameManager& gm = Play("level_1");
+  eng::Object* canvas = Path("GameManager/Canvas");
+  auto index = [&](const char* name) { return Path(std::string("GameManager/Canvas/") + name)->siblingIndex(); };
+  EXPECT_GT(index("Ad Screen"), index("End Game"));
+  EXPECT_GT(index("Ad Screen"), index("Game Over"));
+  EXPECT_LT(index("Ad Screen"), index("Pause Menu")) << "the pause menu still opens over it";
+  ASSERT_NE(canvas, nullptr);
+
+  const std::string buttons = "GameManager/Canvas/End Game/Buttons/";
+  auto button = [&](const std::string& path) { return Path(path)->GetComponent<eng::Button>(); };
+  Path("GameManager/Canvas/End Game")->SetActive(true);
+  Frames(3, kDt);
+  EXPECT_FALSE(button(buttons + "2x Coins")->IsInteractable()) << "no advert is loaded";
+  EXPECT_NE(Path(buttons + "2x Coins/Text")->GetComponent<eng::Text>()->GetText().find("Loading"), std::string::npos);
+
+  for (const bool watch : {false, true}) {
+    SCOPED_TRACE(watch ? "watched" : "cancelled");
+    gm.ConfirmRewardedAd("doubleCoins");
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Active("GameManager/Canvas/Ad Screen"));
+    EXPECT_FALSE(button(buttons + "Resume")->IsInteractable()) << "the panel under the dialog takes no press";
+    EXPECT_FALSE(button(buttons + "Hub")->IsInteractable());
+    EXPECT_TRUE(button("GameManager/Canvas/Ad Screen/Watch")->IsInteractable());
+    gm.ConfirmRewardedAd("100coins");
+    EXPECT_EQ(gm.adReward, "doubleCoins") << "no second dialog";
+
+    if (watch) gm.LaunchRewardedAd();
+    else gm.CancelRewardedAd();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Active("GameManager/Canvas/Ad Screen"));
+    EXPECT_TRUE(button(buttons + "Hub")->IsInteractable());
+    EXPECT_EQ(AdsManager::coinsDoubled, watch);
+  }
+  EXPECT_FALSE(Active(buttons + "Resume")) << "doubled coins leave only the way to the hub";
+  EXPECT_FALSE(Active(buttons + "2x Coins"));
+  EXPECT_TRUE(Active(buttons + "Hub"));
+  EXPECT_NE(Path("GameManager/Canvas/End Game/Collected Coins")->GetComponent<eng::Text>()->GetText().find("(x2 = "),
+            std::string::npos);
+}
+
+// The game-over screen says what happened; its Revive confirms the "revive" reward, free once a
+// visit, after which it waits for an advert.
+TEST_F(GameManagerTest, GameOverShowsItsTitleAndItsReviveIsFreeOnceAVisit) {
+  GameManager& gm = Play("level_1");
+  HealthManager::instance->Death();
+  Frames(2, kDt);
+  ASSERT_TRUE(Active("GameManager/Canvas/Game Over"));
+  EXPECT_EQ(Path("GameManager/Canvas/Game Over/Title")->GetComponent<eng::Text>()->GetText(),
+            LanguageManager::GetText("ui_game_over"));
+  auto* revive = Path("GameManager/Canvas/Game Over/Revive")->GetComponent<eng::Button>();
+  ASSERT_TRUE(revive->IsInteractable());
+  revive->Press();
+  EXPECT_TRUE(Active("GameManager/Canvas/Ad Screen"));
+  EXPECT_EQ(gm.adReward, "revive");
+  EXPECT_FALSE(revive->IsInteractable()) << "locked under the dialog";
+  gm.LaunchRewardedAd();
+  EXPECT_FALSE(HealthManager::IsPlayerDead());
+  EXPECT_TRUE(gm.reviveScreen);
+  gm.EndReviveScreen();
+
+  HealthManager::instance->Death();
+  Frames(2, kDt);
+  EXPECT_FALSE(revive->IsInteractable()) << "the next revive needs an advert, and none is loaded";
+  EXPECT_TRUE(Path("GameManager/Canvas/Game Over/Hub")->GetComponent<eng::Button>()->IsInteractable());
 }
 
 TEST_F(GameManagerTest, GoToHubSetsTheRespawnPointOfTheSceneItLeaves) {

@@ -2,13 +2,16 @@
 // asked for while the screen fades in, and a scene that cannot be loaded.
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/ui/layout.h"
 #include "game/core/coins_manager.h"
 #include "game/core/health_manager.h"
 #include "game/core/save_manager.h"
+#include "game/core/timer_manager.h"
 #include "game/ui/main_menu_controller.h"
 #include "engine/platform/files.h"
 #include "tests/game/core/game_scene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -143,8 +146,9 @@ TEST_F(LevelLoaderTest, TheTipIsOneOfTheTipKeys) {
 TEST_F(LevelLoaderTest, AChangeAskedForWhileTheScreenFadesInStillHappens) {
   Scene("hub");
   Scene("level_2");
-  Start(true);
-  rt->LoadSceneNow("level_2");
+  Play("hub");
+  LevelLoader::LoadLevel("level_2");
+  while (rt->sceneName() != "level_2") Frames(1, kDt);
   Seconds(1.2f);  // input is back, the screen still shows for 0.3 s
   ASSERT_FALSE(LevelLoader::isLoading);
   ASSERT_TRUE(LevelLoader::instance->object().activeSelf());
@@ -186,4 +190,75 @@ TEST_F(LevelLoaderTest, ASecondChangeRetargetsTheFirstAndTheSceneLoadsOnce) {
   EXPECT_EQ(rt->sceneName(), "hub");
   EXPECT_EQ(loads, 1);
   EXPECT_FALSE(LevelLoader::isLoading);
+}
+
+// The cover fades in before the sound goes and out over the second after the load; until it is
+// gone nothing under it is played: no input, and no level time for a bear that moves at once.
+TEST_F(LevelLoaderTest, TheCoverFadesBothWaysAndHoldsInputAndTheTimerUntilItIsGone) {
+  Scene("hub");
+  Scene("level_1");
+  Start(true);
+  struct Frame {
+    double t;
+    float alpha;
+    bool listening, timing;
+    std::string scene;
+  };
+  auto run = [&](float seconds) {
+    std::vector<Frame> out;
+    for (int i = 1; i <= static_cast<int>(seconds / kDt + 0.5f); ++i) {
+      if (PlayerController* p = PlayerController::instance.get()) p->setEnabled(false);
+      PlayerController::isMoving = true;
+      Frames(1, kDt);
+      const TimerManager* timer = TimerManager::instance.get();
+      out.push_back({i * kDt, LevelLoader::instance->GetComponent<eng::CanvasGroup>()->alpha,
+                     TWKInput::ListenToInput(), timer && timer->IsTimerStarted(), rt->sceneName()});
+    }
+    return out;
+  };
+  // Holds the gate closed and the clock still while any of the cover shows, and gives both back
+  // within a frame or two of its going.
+  auto heldWhileCovered = [&](const std::vector<Frame>& s, double from) {
+    std::optional<double> gone;
+    for (const Frame& f : s) {
+      if (f.t < from) continue;
+      if (f.alpha > 0.001f) {
+        EXPECT_FALSE(f.listening) << f.t;
+        EXPECT_FALSE(f.timing) << f.t;
+      } else if (!gone) {
+        gone = f.t;
+      }
+    }
+    ASSERT_TRUE(gone);
+    EXPECT_GT(*gone - from, 0.8) << "the cover fades for most of the second";
+    EXPECT_LE(*gone - from, 1.0 + kDt / 2) << "and is gone when input comes back";
+    const auto timed = std::find_if(s.begin(), s.end(), [&](const Frame& f) { return f.t >= from && f.timing; });
+    ASSERT_NE(timed, s.end());
+    EXPECT_NEAR(timed->t - from, 1.0, 2 * kDt) << "the clock starts with the input";
+  };
+
+  // A process started in a level by name came under no cover: it shows and plays at once.
+  rt->LoadSceneNow("level_1");
+  Frames(1, kDt);
+  EXPECT_FALSE(LevelLoader::instance->object().activeSelf());
+  EXPECT_TRUE(TWKInput::ListenToInput());
+  EXPECT_EQ(eng::Audio::masterVolume(), 1.0f);
+  Seconds(1);
+
+  PlayerController::isMoving = false;
+  LevelLoader::LoadLevel("hub");
+  Seconds(3.5f);
+  ASSERT_EQ(rt->sceneName(), "hub");
+  LevelLoader::LoadLevel("level_1");
+  const auto change = run(3.2f);
+  auto at = [&](double t) { return change[static_cast<std::size_t>(t / kDt + 0.5) - 1]; };
+  EXPECT_GT(at(0.25).alpha, 0.3f);
+  EXPECT_LT(at(0.25).alpha, 0.7f) << "fading in, not popping in";
+  EXPECT_GT(at(0.55).alpha, 0.99f) << "covered before the sound ramp";
+  const auto loaded = std::find_if(change.begin(), change.end(), [](const Frame& f) { return f.scene == "level_1"; });
+  ASSERT_NE(loaded, change.end());
+  EXPECT_GT(at(loaded->t + 0.5).alpha, 0.3f);
+  EXPECT_LT(at(loaded->t + 0.5).alpha, 0.7f) << "fading out, not popping off";
+  heldWhileCovered(change, loaded->t);
+  PlayerController::isMoving = false;
 }

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,4 +72,27 @@ TEST(StartupRunnerTest, ADamagedSaveStartsANewRecordAndKeepsTheDamagedBytesBesid
   auto again = RunCommand(GameCommand(data));
   ASSERT_EQ(again.code, 0) << again.out;
   EXPECT_EQ(DamagedCopies(data).size(), 1u);
+}
+
+// A scripted run in a window with a fixed step lands where the same run does headless, so a
+// screenshot of a scripted moment can be taken again.
+TEST(StartupRunnerTest, AWindowRunWithAFixedStepFollowsTheHeadlessTrace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not under sanitizers";
+#endif
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display to open a window on";
+  TempDir dir;
+  dir.Write("run.jsonl", R"({"frame":2,"key":"W","down":true})" "\n" R"({"frame":20,"key":"D","down":true})" "\n");
+  auto trace = [&](const std::string& mode) {
+    const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " " + mode + " --scene level_1 --frames 36 --dt 0.02 --input " +
+                            dir.str() + "/run.jsonl --data-dir " + dir.str() + "/data" + mode + " --trace " + dir.str() +
+                            "/trace" + mode + ".csv --trace-objects Player 2>&1";
+    const auto r = RunCommand(cmd);
+    EXPECT_EQ(r.code, 0) << r.out;
+    return dir.Read("trace" + mode + ".csv");
+  };
+  const std::string headless = trace("--headless");
+  const std::string window = trace("");
+  ASSERT_FALSE(headless.empty());
+  EXPECT_EQ(window, headless);
 }

@@ -9,6 +9,7 @@
 #include "game/cinematics/teleport_manager.h"
 #include "game/core/coins_manager.h"
 #include "game/core/health_manager.h"
+#include "game/core/keys_manager.h"
 #include "game/level/bear_cage.h"
 #include "game/level/bear_gate.h"
 #include "game/level/coin.h"
@@ -204,6 +205,53 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelsContentTest, ::testing::ValuesIn(kLevels)
 
 // Each pad leads beside the other, onto ground and into no zone, and walking onto them takes the
 // bear up to the lookout and down again.
+// A caged bear is seen between its bars; opening sinks them and the bear hops free; a bear freed
+// before stands behind see-through bars. The companion shows the keys held.
+TEST_F(LevelContentTest, CagesShowTheirBearsAndTheCompanionTheKeysHeld) {
+  const auto cages = Cages();
+  ASSERT_EQ(cages.size(), 8u);
+  for (BearCage* c : cages) {
+    SCOPED_TRACE(c->object().name());
+    eng::Object* bars = c->object().Find("cage/Bars");
+    ASSERT_NE(bars, nullptr);
+    EXPECT_GE(bars->childCount(), 12) << "bars to look between, not one box";
+    EXPECT_FALSE(c->object().Find("bear")->GetComponentsInChildren<eng::Renderer>().empty());
+  }
+
+  eng::Object* companion = Path("Player/Companion");
+  ASSERT_NE(companion, nullptr);
+  auto shown = [&](int key) {
+    return companion->Find("Keys/Key " + std::to_string(key))->transform().localScale().x > 0.5f;
+  };
+  EXPECT_FALSE(shown(1));
+  Bear().keysManager->AddKey(0);
+  Seconds(0.3f);
+  EXPECT_TRUE(shown(1));
+  EXPECT_FALSE(shown(2));
+
+  BearCage& first = *cages[0];
+  first.OpenCage();
+  eng::Object* bear = first.object().Find("bear");
+  float highest = 0;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1, kDt);
+    highest = std::max(highest, bear->transform().localPosition().y);
+  }
+  EXPECT_LT(first.object().Find("cage/Bars")->transform().localPosition().y, -2.0f) << "the bars sank";
+  EXPECT_LT(first.object().Find("cage/Roof")->transform().localPosition().y, 0.5f);
+  EXPECT_GT(highest, 1.0f) << "the freed bear hops";
+  EXPECT_FALSE(shown(1)) << "the key was spent";
+
+  // The next visit: the freed bear's cage stands see-through, the others as they were.
+  rt->LoadSceneNow("level_1");
+  Frames(2, kDt);
+  for (const char* part : {"cage/Bars", "cage/Roof"})
+    for (eng::Renderer* r : Path("Cages/Cage 1")->Find(part)->GetComponentsInChildren<eng::Renderer>())
+      EXPECT_EQ(r->sharedMaterials.at(0)->blend, eng::BlendMode::Transparent) << part;
+  for (eng::Renderer* r : Path("Cages/Cage 2")->Find("cage/Bars")->GetComponentsInChildren<eng::Renderer>())
+    EXPECT_EQ(r->sharedMaterials.at(0)->blend, eng::BlendMode::Opaque);
+}
+
 TEST_F(LevelContentTest, TeleportPairLeadsEachWayAndNotStraightBack) {
   ASSERT_EQ(All<TeleportTrigger>().size(), 2u);
   TeleportTrigger* up = Teleport("Cave/Teleport Up");

@@ -98,6 +98,22 @@ TEST_F(PadsTest, BouncySwitchesLayerByFallSpeed) {
   EXPECT_EQ(o->layer(), 8);
 }
 
+// The level's bouncy floor lies low enough for a walking bear to step onto it and stand there.
+TEST_F(PadsTest, TheBouncyFloorIsLowEnoughToWalkOnto) {
+  Ground();
+  Object* floor = rt->Instantiate("Bouncy Surface", Vec3(0, 0.125f, 4), kQuatIdentity);
+  ASSERT_NE(floor, nullptr);
+  Player(Vec3(0, 0.9f, -2));
+  Steps(5);
+  Stick(0, 1);
+  for (int i = 0; i < 100 && Pos().z < 3.5f; ++i) Steps(1);
+  EXPECT_GE(Pos().z, 3.5f) << "the floor's edge stopped the bear";
+  Stick(0, 0);
+  Steps(30);
+  EXPECT_TRUE(Grounded());
+  EXPECT_NEAR(Pos().y, 0.25f + 0.9f, 0.05f) << "standing on it";
+}
+
 TEST_F(PadsTest, BounceMultipliesTheFallCappedAt30) {
   Object* o = Box(Vec3(0, -0.2f, 0), Vec3(4, 0.4f, 4), 13);
   auto* b = o->AddComponent<Bouncy>();

@@ -118,7 +118,7 @@ TEST(RouteTest, TheKeyboardAloneTakesAKeyAndFreesItsBear) {
   // The arrow is parked until the key is held, then hangs over the bear.
   EXPECT_LT(arrow.at(30).y, -50.0f);
   const Point a = arrow.at(120), b = bear.at(120);
-  EXPECT_NEAR(a.y - b.y, 1.2f, 0.05f);
+  EXPECT_NEAR(a.y - b.y, 1.6f, 0.05f) << "over the bear's head";
   EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 0.05f);
 
   const auto dump = nlohmann::json::parse(dir.Read("dump.json"));
