@@ -24,6 +24,7 @@ TWK_COMPONENT(AdsManager) {
   eng::RegisterStatic("AdsManager", "coinsDoubled", &AdsManager::coinsDoubled);
   eng::RegisterStatic("AdsManager", "firstReviveUsed", &AdsManager::firstReviveUsed);
   eng::RegisterStaticReset("AdsManager", "instance", &AdsManager::instance);
+  eng::StaticRegistry::Get().AddReset("AdsManager", "events", [] { AdsManager::onArcadeCoinsDoubled.Clear(); });
   return true;
 }();
 
@@ -68,7 +69,10 @@ void AdsManager::GrantReward(const std::string& name) {
     if (HealthManager* h = HealthManager::instance.get()) h->Revive();
   } else if (name == "doubleCoins" || name == "doubleCoinsArcade") {
     coinsDoubled = true;
-    if (name == "doubleCoinsArcade") return;
+    if (name == "doubleCoinsArcade") {
+      onArcadeCoinsDoubled.Raise();
+      return;
+    }
     const CoinsManager* coins = CoinsManager::Instance();
     if (eng::Object* o = eng::World().Find("Collected Coins"))
       if (auto* label = o->GetComponent<eng::Text>())

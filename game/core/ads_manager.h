@@ -5,6 +5,7 @@
 // "revive" of a scene visit) work, the others wait for a loaded advert.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/signal.h"
 
 #include <string>
 
@@ -15,6 +16,8 @@ class AdsManager : public eng::Component {
   static inline bool coinsDoubled = false;
   // The free revive of this scene visit is used.
   static inline bool firstReviveUsed = false;
+  // The "doubleCoinsArcade" reward was granted: the arcade's exit leaves through its departure.
+  static inline eng::Signal<> onArcadeCoinsDoubled;
   // The rewarded unit the service loads and shows.
   static inline const char* const kRewardedUnit = "Android_Rewarded";
   // The end-of-run buttons the doubled coins leave out (only the way to the hub stays).

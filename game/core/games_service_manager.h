@@ -19,6 +19,7 @@ class GamesServiceManager : public eng::Component {
   static inline const std::string achievementFirstGoldBear = "achievement_first_gold_bear";
   static inline const std::string achievement20GoldBears = "achievement_20_gold_bears";
   static inline const std::string achievementAllStickers = "achievement_all_stickers";
+  static inline const std::string achievementArcadeCoins = "achievement_arcade_500_coins";
 
   // The automatic cloud copy of the whole save, asked for by every save commit; nothing while
   // signed out.
