@@ -62,14 +62,16 @@ void ArcadeManager::TeleportPlayerToExit() {
   if (!player) return;
   if (player->inVehicle)
     if (auto* car = player->object().root()->GetComponent<VehicleController>()) car->ExitVehicle();
-  player->StopVelocity();
-  player->StartRoutine(player->TeleportAndUpdateTriggers(kExitPoint));
+  // A plain move: the physics tells the zones the bear leaves and the ones it lands in. The
+  // trigger-updating teleport switches the capsule off and on, after which the bear no longer sets
+  // off the hall's static triggers (the exit among them).
+  player->TeleportPlayer(kExitPoint);
   StartRoutine(SeatCameraAfterTeleport());
 }
 
 eng::Routine ArcadeManager::SeatCameraAfterTeleport() {
-  // The bear moves on the next physics step; the camera is seated once it stands there, or the
-  // view would aim at where it was.
+  // The camera is seated once the bear stands at the exit point, or the view would aim at where
+  // it was.
   co_await eng::NextFixedStep();
   co_await eng::NextFrame();
   CameraManager* cams = CameraManager::Instance();
