@@ -2,7 +2,10 @@
 // coins, pad), and the course laid out in the hall from the templates.
 #include "arcade_scene.h"
 #include "game/arcade/parkour_generator.h"
+#include "game/arcade/arcade_wall_camera.h"
+#include "game/camera/camera_manager.h"
 #include "game/level/parkour_trigger.h"
+#include "engine/camera/camera.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +226,29 @@ TEST_F(ArcadeParkourTest, TheHallStartsWithTwoPartsOfCopiesAndEachPartTriggerAdd
   EXPECT_EQ(parkour.difficulty, 30);
   EXPECT_EQ(CoinCount(), 14);
   EXPECT_EQ(LiveChildren("Jump Pads"), 3);
+}
+
+TEST_F(ArcadeParkourTest, AClimbingWallsZoneShowsTheBearFromItsOffsetAndHandsBackOnLeaving) {
+  PlayArcade();
+  // A wall as the course places it: its zone scales with it.
+  eng::Object* wall = eng::World().Instantiate(*Path("Arcade Blocks/Vertical Wall"), Vec3(30, 10, 40), eng::kQuatIdentity,
+                                               Path("Parkour"));
+  wall->transform().setLocalScale(Vec3(12, 16, 1));
+  auto* zone = wall->Find("Wall Camera")->GetComponent<ArcadeWallCamera>();
+  ASSERT_NE(zone, nullptr);
+  CameraManager& cams = *CameraManager::Instance();
+  zone->OnTriggerEnter(BearCollider());
+  EXPECT_TRUE(zone->isPlayerIn);
+  EXPECT_TRUE(cams.waitVCam->object().activeInHierarchy()) << "the cinematic camera is on";
+  EXPECT_FLOAT_EQ(cams.brain->defaultBlend, zone->enterDuration);
+  Frames(1);
+  const Vec3 at = Bear().transform().position() + zone->cameraOffset;
+  EXPECT_NEAR(glm::length(cams.waitVCam->transform().position() - at), 0, 1e-3);
+  const Vec3 look = cams.waitVCam->transform().forward();
+  const Vec3 toHead = glm::normalize(PlayerController::GetHeadPos() - at);
+  EXPECT_GT(glm::dot(look, toHead), 0.999f) << "it looks at the bear's head";
+
+  zone->OnTriggerExit(BearCollider());
+  EXPECT_FALSE(cams.waitVCam->object().activeInHierarchy());
+  EXPECT_FLOAT_EQ(cams.brain->defaultBlend, zone->exitDuration);
 }
