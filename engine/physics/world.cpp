@@ -368,6 +368,11 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* o, int child) const {
   return nullptr;
 }
 
+const std::vector<Collider*>* PhysicsWorld::BodyColliders(const btCollisionObject* o) const {
+  if (!o || o->getUserIndex() != kBodyTag) return nullptr;
+  return &static_cast<Rigidbody*>(o->getUserPointer())->colliders_;
+}
+
 // ---- keeping in step with the scene ----
 
 void PhysicsWorld::SyncCollider(Collider& c) {
