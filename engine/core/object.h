@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -174,7 +176,7 @@ template <class T>
 T* Object::GetComponent() const {
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -183,8 +185,16 @@ std::vector<T*> Object::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
+}
+
+// A final type is matched by its type id alone: far cheaper than a dynamic_cast, which walks
+// every base of every component tried.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
 }
 
 template <class T>

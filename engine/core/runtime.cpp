@@ -431,6 +431,7 @@ void Runtime::AttachComponent(Object& o, Component& c) {
   });
   (void)order;
   components_.insert(it, &c);
+  byType_[std::type_index(typeid(c))].push_back(&c);  // seq only grows: the list stays in order
   // Added to a live, active object: it wakes at once.
   if (o.activeInHierarchy_ && !c.awoken_ && o.alive()) {
     c.awoken_ = true;
@@ -550,7 +551,10 @@ void Runtime::ProcessDestroys() {
     for (auto& h : comps)
       if (Component* c = h.get()) DestroyNow(*c);
   }
+  const std::size_t before = components_.size();
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  if (components_.size() != before)
+    for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->alive(); });
   std::erase_if(sceneListeners_, [](const SceneListener& l) { return !l.owner; });
   graveyardComponents_.clear();
   graveyardObjects_.clear();

@@ -72,7 +72,7 @@ class MoverController {
 // CapsuleCollider on the same object (radius, height; its centre is the object's position; it
 // lies along the character's up, the rotation's +y). Registered with the motor system while
 // enabled.
-class CharacterMotor : public Component {
+class CharacterMotor final : public Component {
  public:
   CharacterMotor();
   ~CharacterMotor() override;
@@ -153,7 +153,7 @@ class CharacterMotor : public Component {
 
 // A kinematic body (Rigidbody on the same object) moved to its controller's goal pose in each
 // physics step; characters standing on it are carried and characters in its way pushed.
-class PhysicsMover : public Component {
+class PhysicsMover final : public Component {
  public:
   Handle<MoverController> controller;
   void setController(MoverController* c) { controller = Handle<MoverController>(c); }
