@@ -395,6 +395,7 @@ bool Runtime::Usable(const Component* c, bool includeInactive) {
 Object* Runtime::Adopt(std::unique_ptr<Object> o, Object* parent) {
   Object* raw = o.get();
   raw->parent_ = parent;
+  raw->transform_.Changed();
   if (parent) parent->children_.push_back(std::move(o));
   else roots_.push_back(std::move(o));
   return raw;
@@ -407,6 +408,7 @@ std::unique_ptr<Object> Runtime::Detach(Object& o) {
   auto up = std::move(*it);
   v.erase(it);
   o.parent_ = nullptr;
+  o.transform_.Changed();
   return up;
 }
 
@@ -654,6 +656,7 @@ void Runtime::DetachAll(const std::vector<Object*>& objects) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (gone.count(v[i].get())) {
         v[i]->parent_ = nullptr;
+        v[i]->transform_.Changed();
         graveyardObjects_.push_back(std::move(v[i]));
         continue;
       }
