@@ -10,6 +10,7 @@
 #include "engine/physics/world.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class btCapsuleShape;
@@ -197,6 +198,8 @@ class MotorSystem final : public Module {
  private:
   std::vector<CharacterMotor*> motors_;
   std::vector<PhysicsMover*> movers_;
+  // The same, for the membership test each step makes per motor and mover.
+  std::unordered_set<const void*> registered_;
 };
 
 }  // namespace eng

@@ -215,6 +215,7 @@ class Rigidbody final : public Component {
   void ApplySettings();
   std::unique_ptr<Impl> impl_;
   std::vector<Collider*> colliders_;  // solid colliders in the compound, by child index
+  std::vector<Collider*> carried_;    // triggers with their own objects that follow the body
   bool inWorld_ = false;
 };
 
