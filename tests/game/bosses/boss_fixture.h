@@ -55,6 +55,20 @@ class BossTest : public GameSceneTest {
     return gm;
   }
 
+  // The arena with that boss's group on, its intro shots dropped (they wait for a button), the
+  // bear walked into its start trigger at `trigger`, run until the fight is on.
+  template <class T>
+  T& FightIn(const std::string& group, const std::string& level, const eng::Vec3& trigger) {
+    PlayArena(group, level);
+    T* boss = nullptr;
+    for (T* b : rt->FindObjectsOfType<T>()) boss = b;
+    EXPECT_NE(boss, nullptr) << group;
+    boss->startCinematics.clear();
+    PutBear(trigger);
+    EXPECT_TRUE(RunUntil([&] { return boss->activated; }, 5)) << group << ": the fight did not start";
+    return *boss;
+  }
+
   static PlayerController& Bear() { return *PlayerController::instance; }
   static void PutBear(const eng::Vec3& p) {
     Bear().SetPosition(p);
