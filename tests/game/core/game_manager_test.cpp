@@ -321,13 +321,16 @@ TEST_F(GameManagerTest, TheAdvertScreenFreezesTimeAndPausesTheHubManager) {
   gm.ConfirmRewardedAd("6hp");
   gm.LaunchRewardedAd();
   EXPECT_EQ(gm.adReward, "6hp");
-  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Active("Hub"));
+  // The loaded advert now holds the time until it ends.
+  EXPECT_TRUE(AdsManager::IsAdRunning());
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
 }
 
 // The advert confirmation opens over the screen whose offer opened it, never under it, and holds
 // the screens beside it inert until it is answered, so nothing under it can leave the game frozen.
 TEST_F(GameManagerTest, TheAdvertConfirmationOpensOverItsScreenAndLocksItUntilAnswered) {
+  data.Write("local_ads.json", R"({"failLoad": true})");  // no advert ever loads
   GameManager& gm = Play("level_1");
   eng::Object* canvas = Path("GameManager/Canvas");
   auto index = [&](const char* name) { return Path(std::string("GameManager/Canvas/") + name)->siblingIndex(); };
@@ -371,6 +374,7 @@ TEST_F(GameManagerTest, TheAdvertConfirmationOpensOverItsScreenAndLocksItUntilAn
 // The game-over screen says what happened; its Revive confirms the "revive" reward, free once a
 // visit, after which it waits for an advert.
 TEST_F(GameManagerTest, GameOverShowsItsTitleAndItsReviveIsFreeOnceAVisit) {
+  data.Write("local_ads.json", R"({"failLoad": true})");  // no advert ever loads
   GameManager& gm = Play("level_1");
   HealthManager::instance->Death();
   Frames(2, kDt);
