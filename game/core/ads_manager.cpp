@@ -10,6 +10,7 @@
 #include "game/core/health_manager.h"
 #include "game/core/save_manager.h"
 #include "game/level/coin_helper.h"
+#include "game/progression/mission_manager.h"
 #include "game/ui/ad_button.h"
 
 #include <fmt/format.h>
@@ -82,5 +83,7 @@ void AdsManager::GrantReward(const std::string& name) {
   } else if (name == "100coins") {
     CoinsManager::AddTotalCoinCount(100);
     AdButton::nextCoinReward = static_cast<float>(eng::Time::time()) + AdButton::kCoinRewardCooldown;
+  } else if (name == "missionLife") {
+    if (MissionManager* missions = MissionManager::instance.get()) missions->GiveMissionLife();
   }
 }
