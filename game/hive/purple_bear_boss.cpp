@@ -62,16 +62,24 @@ Quat PurpleBearBoss::GetTargetRotation(const Vec3& direction) {
   return eng::Euler(0, yaw, 180);
 }
 
-void PurpleBearBoss::Start() {
+void PurpleBearBoss::Init() {
+  if (isInit_) return;
+  isInit_ = true;
   if (!motor) motor = GetComponent<eng::CharacterMotor>();
   if (eng::CharacterMotor* m = motor.get()) m->setController(this);
   if (transform().childCount() > 0) _animator = transform().GetChild(0)->object().GetComponent<eng::Animator>();
   EnableCharacterController(false);
   if (ArtifactAnimation* a = artifact.get()) a->object().SetActive(false);
-  object().SetActive(false);
+}
+
+void PurpleBearBoss::Start() {
+  Init();
+  // An arena switched on late may start the fight before this first frame.
+  if (_currentState == FightState::Inactive) object().SetActive(false);
 }
 
 void PurpleBearBoss::Activate() {
+  Init();
   object().SetActive(true);
   if (PlayableVureze* v = PlayableVureze::Instance()) {
     _player = &v->object();

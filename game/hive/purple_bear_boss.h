@@ -123,6 +123,8 @@ class PurpleBearBoss : public SingletonBehavior<PurpleBearBoss>, public eng::Mot
   eng::Object* Companion() const;
   void PlayState(const char* state);
   void SetModelTint(bool hurt);
+  void Init();
   eng::Color modelColor_{1, 1, 1, 1};
   bool modelColorRead_ = false;
+  bool isInit_ = false;
 };

@@ -20,7 +20,8 @@ TWK_COMPONENT(VurezePathController) {
       .method("StartPilarPhase", &VurezePathController::StartPilarPhase)
       .method("EndPilarPhase", &VurezePathController::EndPilarPhase)
       .method("KillAllEnemiesOnPath", &VurezePathController::KillAllEnemiesOnPath)
-      .method("SetEnemiesRange", &VurezePathController::SetEnemiesRange);
+      .method("SetEnemiesRange", &VurezePathController::SetEnemiesRange)
+      .method("TeleportToPilarPhaseStart", &VurezePathController::TeleportToPilarPhaseStart);
 }
 
 void VurezePathController::Start() {
