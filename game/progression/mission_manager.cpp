@@ -139,7 +139,8 @@ void MissionManager::OnOpenUI() {
     const MissionData& today = missions[static_cast<std::size_t>(GetTodayMission())];
     const bool won = save.hasFinishedMission;
     SetLabel(missionNameDisplay, Tr(won ? "verereziz_practice" : "verereziz_start") + "\n" + Tr(today.display) + " " +
-                                     Tr("ui_in") + " " + Tr("ui_level") + std::to_string(today.targetLevel));
+                                     Tr("ui_in") + " " + Tr("ui_level") + " " +
+                                     std::to_string(today.targetLevel));
     SetLabel(missionHelpDisplay, won ? Tr("verereziz_practice_info") : std::string());
   } else {
     SetLabel(missionNameDisplay, Tr("verereziz_ad"));

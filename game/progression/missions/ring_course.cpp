@@ -8,10 +8,9 @@ void RingCourse::ArmRing(int ring, bool armed) {
   if (ring < 0 || ring >= RingCount()) return;
   eng::Object* r = object().child(ring);
   if (auto* collider = r->GetComponentInChildren<eng::Collider>(true)) collider->setEnabled(armed);
-  if (auto* renderer = r->GetComponentInChildren<eng::Renderer>(true)) {
-    const eng::MaterialRef& m = armed ? activeMaterial : inactiveMaterial;
-    if (m) renderer->setSharedMaterial(m);
-  }
+  const eng::MaterialRef& m = armed ? activeMaterial : inactiveMaterial;
+  if (m)
+    for (auto* renderer : r->GetComponentsInChildren<eng::Renderer>(true)) renderer->setSharedMaterial(m);
 }
 
 bool RingCourse::IsArmed(int ring) const {
