@@ -20,6 +20,8 @@
 #include "game/progression/hub_manager.h"
 #include "game/ui/ui_nav_manager.h"
 
+#include <string>
+
 TWK_COMPONENT(ArcadeEntrance) {
   t.field("playerTarget", &ArcadeEntrance::playerTarget);
   t.field("cameraPos", &ArcadeEntrance::cameraPos);
@@ -41,7 +43,9 @@ void ShowPlayerUI(bool show) {
 
 void ArcadeEntrance::Start() {
   // The doubled-coins reward leaves the scene through its entrance, as the go button does.
-  AdsManager::onArcadeCoinsDoubled.Listen(*this, [this] { StartArcade(); });
+  AdsManager::onRewardGranted.Listen(*this, [this](const std::string& reward) {
+    if (reward == ad_rewards::kDoubleCoinsArcade) StartArcade();
+  });
 }
 
 void ArcadeEntrance::OnTriggerEnter(eng::Collider& other) {
