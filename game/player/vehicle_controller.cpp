@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/components.h"
 #include "engine/render/particles.h"
+#include "game/arcade/race_controller.h"
 #include "game/camera/camera_controller.h"
 #include "game/camera/camera_manager.h"
 #include "game/cinematics/cinematic_manager.h"
@@ -366,6 +367,9 @@ void VehicleController::OnTriggerEnter(eng::Collider& other) {
     const PlayerController* player = PlayerController::instance.get();
     if (Now() > nextVehicleExit && !CinematicRunning() && player && !player->inVehicle) EnterVehicle();
   }
+  // A race checkpoint counts driven or not: the race it belongs to is its root's.
+  if (o.CompareTag(tags::kWaypoint))
+    if (auto* race = o.root()->GetComponent<RaceController>()) race->WaypointTriggered();
 }
 
 void VehicleController::HitEnemy(eng::Object& enemy) {

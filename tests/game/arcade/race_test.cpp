@@ -185,3 +185,28 @@ TEST_F(ArcadeRaceTest, AButtonBuildsItsTrackUnderAnOverviewShotAndTheShownTracks
   Frames(1);
   EXPECT_GE(ActivePieces(race.Track(1)), shown) << "the build goes on";
 }
+
+TEST_F(ArcadeRaceTest, TheQuadBikeStartsTheClockAtWaypoint0AndTheResetPutsItBackOnTheLine) {
+  PlayArcade();
+  Seconds(3);
+  RaceController& race = Race();
+  eng::Object* bike = Path("Quad Bike");
+  auto* body = bike->GetComponent<eng::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(race.vehicleStart, Vec3(-95, 0.25f, -28));
+  // Rolled through the start line's waypoint, driven or not.
+  const Vec3 gate = Path("Race/Waypoints/Waypoint 0")->transform().position();
+  body->MovePosition(Vec3(gate.x, 0.3f, gate.z));
+  Frames(3);
+  EXPECT_TRUE(race.raceStarted);
+  EXPECT_EQ(race.nextWaypoint, 1);
+
+  body->MovePosition(Vec3(-110, 0.3f, 10));
+  body->setVelocity(Vec3(5, 0, 0));
+  Frames(2);
+  race.Reset();
+  Frames(1);
+  EXPECT_NEAR(glm::length(bike->transform().position() - race.vehicleStart), 0, 0.1f);
+  EXPECT_NEAR(glm::length(body->velocity()), 0, 0.5f);
+  EXPECT_FALSE(race.raceStarted);
+}
