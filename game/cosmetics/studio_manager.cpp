@@ -272,7 +272,11 @@ void StudioManager::SwitchTab(int tab) {
   eng::Object* panel = UI("Main/Panel");
   eng::Object* grid = WardrobeGrid(tab);
   if (panel && grid)
-    if (auto* scroll = panel->GetComponent<eng::ScrollRect>()) scroll->content = grid->GetComponent<eng::RectTransform>();
+    if (auto* scroll = panel->GetComponent<eng::ScrollRect>()) {
+      scroll->content = grid->GetComponent<eng::RectTransform>();
+      scroll->StopMovement();
+      scroll->SetVerticalNormalizedPosition(1.0f);  // the grid's first row
+    }
 }
 
 void StudioManager::EquipCosmetic(int unlockId) {
