@@ -33,6 +33,9 @@ inline constexpr const char* kHeart = "Heart";
 inline constexpr const char* kHoney = "Honey";
 inline constexpr const char* kKey = "Key";
 inline constexpr const char* kLever = "Lever";
+inline constexpr const char* kSpeedBoost = "SpeedBoost";  // a strip that pushes the car on
+inline constexpr const char* kLooping = "Looping";        // a loop's volume that holds the car to it
+inline constexpr const char* kWaypoint = "Waypoint";      // a race checkpoint the car passes
 }  // namespace tags
 
 // Scene names of the build list (assets/project.json).
