@@ -70,6 +70,7 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
   if (name == kCoinDetector && CoinHelper::boosterActive) return;
   if (name == kRevive && !firstReviveUsed) {
     firstReviveUsed = true;
+    eng::log::Info("AdsManager: the first revive of this visit needs no advert");
     GrantReward(name);
     return;  // the free revive needs no advert: nothing falls through to a second one
   }
@@ -87,6 +88,7 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
   }
   // A showing uses the loaded advert up: the offers wait for the next load.
   _isRewardedLoaded = false;
+  eng::log::Info("AdsManager: showing an advert for '{}'", name);
   service_->Show(kRewardedUnit);
 }
 
@@ -174,7 +176,9 @@ void AdsManager::OnAdShowComplete(const std::string& unit, eng::AdCompletion sta
   eng::Time::setTimeScale(1);
   // Whatever the end, the next offer needs a fresh advert.
   if (service_) service_->Load(unit);
-  if (state == eng::AdCompletion::Completed && unit == kRewardedUnit) GrantReward(reward);
+  const bool watched = state == eng::AdCompletion::Completed;
+  eng::log::Info("AdsManager: the advert was {}", watched ? "watched to the end" : "not watched to the end");
+  if (watched && unit == kRewardedUnit) GrantReward(reward);
 }
 
 void AdsManager::OnAdShowFailure(const std::string& unit, const std::string& error, const std::string& message) {
