@@ -78,8 +78,8 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
     GrantReward(name);
     return;
   }
-  // Six hearts are an advert reward too: its offer would otherwise be a button that does nothing.
-  if (name != kHundredCoins && name != kRevive && name != kMissionLife && name != kSixHearts) return;
+  // Six hearts are on in every slot not played as a speedrun, so their offer asks for nothing.
+  if (name != kHundredCoins && name != kRevive && name != kMissionLife) return;
   reward = name;
   // With no advert loaded nothing happens; the offer's button was not pressable then.
   if (!_isRewardedLoaded || !service_ || showing_) {
