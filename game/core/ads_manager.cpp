@@ -14,6 +14,7 @@
 #include "game/core/scene_names.h"
 #include "game/level/coin_helper.h"
 #include "game/progression/hub_manager.h"
+#include "game/progression/mission_manager.h"
 #include "game/ui/ad_button.h"
 #include "game/ui/ui_nav_manager.h"
 
@@ -140,7 +141,9 @@ void AdsManager::GrantReward(const std::string& name) {
     if (CoinsManager* coins = CoinsManager::Instance()) coins->UpdateCoinDisplay();
     CloseHubShop();
     AdButton::nextCoinReward = static_cast<float>(eng::Time::time()) + AdButton::kCoinRewardCooldown;
-  } else if (name != kMissionLife) {
+  } else if (name == kMissionLife) {
+    if (MissionManager* missions = MissionManager::instance.get()) missions->GiveMissionLife();
+  } else {
     return;  // not a reward
   }
   onRewardGranted.Raise(name);

@@ -526,7 +526,9 @@ TEST_F(GameManagerTest, AHitReturnsToTheMixThatFitsTheCamera) {
 TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) {
   GameManager& gm = Play("level_1");
   gm.ShowBossName("boss_guardian", 1);
-  EXPECT_EQ(Path("GameManager/Canvas/Boss Text/Name")->GetComponent<eng::Text>()->text, "boss_guardian");
+  EXPECT_EQ(Path("GameManager/Canvas/Boss Text/Name")->GetComponent<eng::Text>()->text,
+            LanguageManager::GetText("boss_guardian"));
+  EXPECT_NE(LanguageManager::GetText("boss_guardian"), "boss_guardian") << "the banner shows the name, not its key";
   EXPECT_FALSE(Active("GameManager/Canvas/Boss Text"));
   Seconds(1.1f);
   EXPECT_TRUE(Active("GameManager/Canvas/Boss Text"));
