@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage: tumblewick [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                  [--input FILE] [--data-dir DIR] [--assets DIR] [--dump FILE]\n"
     "                  [--trace FILE --trace-objects PATH,...] [--screenshot FILE]\n"
-    "                  [--log-file FILE] [--uncapped]\n";
+    "                  [--log-file FILE] [--uncapped] [--clock LOCAL_SECONDS]\n";
 
 // Local time the headless clock stands at: 2026-01-01 12:00:00.
 constexpr long long kHeadlessClock = 1767268800;
@@ -39,6 +39,7 @@ struct Args {
   unsigned seed = 0;
   std::string input, dataDir, assets, dump, trace, screenshot, logFile;
   std::vector<std::string> traceObjects;
+  std::optional<long long> clock;  // --clock: where the headless local clock stands
 };
 
 int Usage(const std::string& why) {
@@ -80,6 +81,10 @@ std::optional<int> Parse(int argc, char** argv, Args& a) {
       else if (f == "--trace") { if (!value(a.trace)) return Usage("--trace needs a file"); }
       else if (f == "--screenshot") { if (!value(a.screenshot)) return Usage("--screenshot needs a file"); }
       else if (f == "--log-file") { if (!value(a.logFile)) return Usage("--log-file needs a file"); }
+      else if (f == "--clock") {
+        if (!value(v)) return Usage("--clock needs local seconds since 1970");
+        a.clock = std::stoll(v);
+      }
       else if (f == "--trace-objects") {
         if (!value(v)) return Usage("--trace-objects needs paths");
         std::stringstream ss(v);
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
   if (!args.dataDir.empty()) eng::DataFolder::Set(args.dataDir);
   if (!args.assets.empty()) eng::Assets::SetRoot(args.assets);
   eng::System::SetHeadless(args.headless);
-  if (args.headless) eng::Clock::SetFake(kHeadlessClock);
+  if (args.headless || args.clock) eng::Clock::SetFake(args.clock.value_or(kHeadlessClock));
 
   eng::RuntimeOptions options;
   options.headless = args.headless;

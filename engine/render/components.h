@@ -72,6 +72,19 @@ class MeshFilter final : public Component {
   bool own_ = false;
 };
 
+// A mesh made of placed primitives, as data: {"name": "cap", "parts": [{"mesh": "sphere",
+// "position": [x, y, z], "rotation": [euler degrees], "scale": [x, y, z], "color": "#rrggbb"}]};
+// a part's colour tints its vertices. Equal descriptions share one mesh. Null (and the reason)
+// when malformed.
+MeshRef MeshFromParts(const json& j, std::string* why = nullptr);
+
+// In data a mesh is a primitive name or a mesh of parts (above).
+template <>
+struct Codec<MeshRef> {
+  static json Save(const MeshRef& m, SaveContext& ctx);
+  static void Load(MeshRef& m, const json& j, LoadContext& ctx);
+};
+
 class MeshRenderer final : public Renderer {
  public:
   Bounds bounds() const override;
