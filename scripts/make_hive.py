@@ -242,13 +242,13 @@ def sphere():
 def roof():
     x, y, z = ROOF
     top = y + 0.5
-    # 40 square with a 12 square opening in the middle.
-    slabs = [box("Boss Platform", (x, top, z + 13), (40, 1, 14), "#6b4a8a"),
-             box("Boss Platform", (x, top, z - 13), (40, 1, 14), "#6b4a8a"),
-             box("Boss Platform", (x - 13, top, z), (14, 1, 12), "#6b4a8a"),
-             box("Boss Platform", (x + 13, top, z), (14, 1, 12), "#6b4a8a")]
+    # 36 square with a 12 square opening in the middle.
+    slabs = [box("Boss Platform", (x, top, z + 12), (36, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x, top, z - 12), (36, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x - 12, top, z), (12, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x + 12, top, z), (12, 1, 12), "#6b4a8a")]
     jars = []
-    for n, (dx, dz) in enumerate([(-17, -17), (17, -17), (-17, 17), (17, 17)]):
+    for n, (dx, dz) in enumerate([(-15, -15), (15, -15), (-15, 15), (15, 15)]):
         jars.append({"name": f"Honey Jar {n + 1}", "position": [x + dx, y - 0.8, z + dz], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.6, 1.4]},
             {"type": "DestructibleByAttack", "soundVolume": 1}],
@@ -263,7 +263,7 @@ def roof():
             {"type": "CharacterMotor", "stableGroundLayers": 1, "collidableLayers": 16385, "maxStableSlopeAngle": 60},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "PurpleBearBoss", "motor": boss_path + "#CharacterMotor", "walkSpeed": 8, "dodgeSpeed": 14,
-             "dodgeSpeedCurve": {"keys": [[0, 1.6, 0, 0], [0.5, 1.2, 0, 0], [1, 0.6, 0, 0]]},
+             "dodgeSpeedCurve": {"keys": [[0, 2.6, 0, 0], [0.5, 2.2, 0, 0], [1, 1.2, 0, 0]]},
              "debrisProjectile": "Boss Debris", "purpleProjectile": "Purple Ball",
              "corners": "Boss Area/Roof/Corners", "beeSpawner": "Boss Area/Roof/Bee Spawner#FinalBossBeeSpawner",
              "endingCutscene": "Boss Area/Roof/Ending Cutscene#CutsceneAnimationController",
@@ -360,14 +360,14 @@ def scene():
             teleporter("Backyard Entrance Teleporter", (200, 1.5, 26), (400, 0.9, -24), 3, 2),
             teleporter("Factory Entrance 2 Teleporter", (400, 1.5, 26), (440, 0.9, -24), 3, 3, [call(HIVE, "EnableFactoryFog", 1)]),
             teleporter("Boss Entrance Teleporter", (440, 1.5, 26), (0, 0.9, 352), 2, 4, [call(HIVE, "EnableFactoryFog", 0)]),
-            {"name": "Ending Teleporter", "components": [{"type": "TeleportTrigger", "absolute": True, "playerPos": [0, 0.9, 990], "cameraPos": [0, 4, 980]}]},
+            {"name": "Ending Teleporter", "components": [{"type": "TeleportTrigger", "absolute": True, "playerPos": [0, 3.5, 990], "cameraPos": [0, 5, 980]}]},
         ]},
         {"name": "Checkpoint Zones", "children": [
             zone("Checkpoint 1", (200, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 1)]),
             zone("Checkpoint 2", (400, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 2)]),
             zone("Checkpoint 3", (440, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 3)]),
             zone("Checkpoint 4", (0, 1.5, 356), (18, 3, 2), [call(HIVE, "SetCheckpoint", 4)]),
-            zone("Credits Zone", (0, 1.5, 990), (8, 3, 8), [call(HIVE, "StartCredits")]),
+            zone("Credits Zone", (0, 0.6, 990), (8, 1.2, 8), [call(HIVE, "StartCredits")]),
         ]},
         {"name": "Boss Phase 3 Trigger", "position": [0, 31.5, 450], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 2]},
