@@ -319,7 +319,7 @@ def boss_area():
 
 def music():
     track = lambda n, clip, vol: {"name": n, "components": [{"type": "AudioSource", "clip": clip, "loop": True, "volume": vol, "outputGroup": "Music"}]}
-    return {"name": "Music", "components": [{"type": "MusicManager"}], "children": [
+    return {"name": "Music", "components": [{"type": "MusicManager", "playDefaultTrackOnStart": False}], "children": [
         track("Hive", "music/level_theme", 0.8), track("Birds Ambiance", "music/hub_theme", 0.5),
         track("Boss Phase 3 - 1", "music/boss_theme", 0.9), track("Boss Phase 3 - 2", "music/boss_theme", 0.9)]}
 
