@@ -360,8 +360,14 @@ void StudioManager::SwayTiles() const {
     for (int g = 0; g < viewport->childCount(); ++g)
       if (viewport->child(g)->activeSelf())
         for (int i = 0; i < viewport->child(g)->childCount(); ++i) sway1(viewport->child(g)->child(i), true);
+  // The buy window is drawn in 2D, under every 3D model: the offer's models make way for it.
+  eng::Object* buy = UI(kBuyItem);
+  const bool buying = buy && buy->activeSelf();
   if (eng::Object* items = UI(kShopItems))
-    for (int i = 0; i < items->childCount(); ++i) sway1(items->child(i), false);
+    for (int i = 0; i < items->childCount(); ++i) {
+      sway1(items->child(i), false);
+      if (items->child(i)->childCount() > 0) items->child(i)->child(0)->SetActive(!buying);
+    }
 }
 
 void StudioManager::Exit() {

@@ -119,8 +119,13 @@ void MissionController::ShowMission(eng::Object& mission) {
   }
   for (const char* name : mission_paths::kNormalContent) TWKUtils::TryDisableGameobject(name);
   // Worn for the run only: the slot's equipped hat stays as it is.
+  // The bear's own setup first: its later first-frame setup then falls within the repeat guard
+  // and cannot put the slot's hat back over the headset.
   if (player)
-    if (BearCosmetics* looks = player->GetCosmeticsScript()) looks->DisplayCosmetic(kHeadsetHat, Cosmetic::CosmeticType::Hat);
+    if (BearCosmetics* looks = player->GetCosmeticsScript()) {
+      looks->SetupPlayer();
+      looks->DisplayCosmetic(kHeadsetHat, Cosmetic::CosmeticType::Hat);
+    }
 }
 
 void MissionController::Update() {

@@ -238,3 +238,13 @@ TEST_F(TileTest, NoItemWarnsAndKeepsTheLookAndTheDefaultIsTheSlotsEmptyChoice) {
   EXPECT_EQ(t.ModelRoot()->GetComponent<eng::MeshRenderer>()->sharedMaterial(), CosmeticsManager::defaultVureze);
   EXPECT_EQ(t.ModelRoot()->GetComponent<eng::MeshFilter>()->sharedMesh, t.vurezeMesh);
 }
+
+TEST_F(CosmeticsTest, AHatPutOnAfterAnEarlySetupSurvivesTheBearsOwnFirstFrameSetup) {
+  SaveManager::GetCurrentSave().equipedCosmetics = {2, 0, 0, 0};
+  BearCosmetics& looks = *Player().GetCosmeticsScript();
+  looks.SetupPlayer();  // as the mission does before its headset
+  looks.DisplayCosmetic(81, T::Hat);
+  Frames(1);  // the bear's own Start runs SetupPlayer again
+  EXPECT_EQ(looks.worn[0], 81);
+  EXPECT_EQ(MeshOf(looks, "head/cosmetic"), "vr_headset");
+}
