@@ -29,7 +29,7 @@ void PrintTo(const LevelBoss& b, std::ostream* os) { *os << b.scene; }
 const LevelBoss kBosses[] = {
     {"level_1", "Turtle Arena/Turtle Boss", {0, 0.9f, 58}, 6, "Cages/Cage 7"},
     {"level_2", "Yeti Fight/Yeti Boss", {50, 0.9f, -55}, 8, "Cages/Cage 1"},
-    {"level_3", "Guardian Fight/Guardian Boss", {0, 0.9f, -50}, 16, "Cages/Cage 1"},
+    {"level_3", "Guardian Fight/Guardian Boss", {0, 0.9f, -55}, 16, "Cages/Cage 1"},
     {"level_4", "Rat Room/Rat Boss", {128, -11.1f, 122}, 24, "Cages/Cage 1"},
 };
 
