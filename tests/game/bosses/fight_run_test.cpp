@@ -70,6 +70,36 @@ void RatFightScene(nlohmann::json& j) {
     (*rat)["overrides"]["."]["components"]["RatBoss"]["attackSequence"] = {1};
 }
 
+// The guardian's fight: the bear north of its start trigger facing it, the three blocks laid in the
+// guardian's way to the bear (it walks into each in turn), no minions, Cage 1 south of the tomb.
+void GuardianFightScene(nlohmann::json& j) {
+  if (nlohmann::json* p = Root(j, "template", "Player")) {
+    (*p)["position"] = {0, 0.9, -59};
+    (*p)["rotation"] = {0, 0, 0};
+  }
+  if (nlohmann::json* cage = Child(Root(j, "name", "Cages"), "Cage 1")) {
+    (*cage)["position"] = {0, 0, -90};
+    (*cage)["rotation"] = {0, 0, 0};
+  }
+  nlohmann::json* fight = Root(j, "name", "Guardian Fight");
+  if (nlohmann::json* blocks = Child(fight, "Guardian Blocks")) {
+    const double z[] = {-76, -68, -61};
+    for (std::size_t i = 0; i < 3 && i < (*blocks)["children"].size(); ++i) (*blocks)["children"][i]["position"] = {0, 0.6, z[i]};
+  }
+  if (nlohmann::json* g = Child(fight, "Guardian Boss")) (*g)["overrides"]["."]["components"]["GuardianBoss"]["minionPrefab"] = "";
+}
+
+// Into the trigger: the intro drops the bear inside the gate; past the line. The guardian walks into
+// the blocks by itself; then, the camera behind the bear, back south over the key (a block taken on
+// the way is dropped by the first attack) into Cage 1.
+std::vector<Press> GuardianFight() {
+  return {{5, "R", true},       {7, "R", false},       {10, "W", true},       {50, "W", false},
+          {120, "Space", true}, {122, "Space", false}, {160, "Space", true}, {162, "Space", false},
+          {990, "R", true},     {992, "R", false},     {1000, "S", true},     {1360, "S", false},
+          {1362, "F", true},    {1365, "F", false},    {1400, "F", true},     {1403, "F", false},
+          {1440, "F", true},    {1443, "F", false}};
+}
+
 // Into the trigger (the rat wakes), past the intro line, 4 units on.
 std::vector<Press> RatIntro() {
   return {{5, "R", true},       {7, "R", false},       {10, "W", true},       {70, "W", false},
@@ -190,4 +220,20 @@ TEST(BossFightRunTest, ADeathAndARevivalMidFightStillEndInTheRatBeatenAndTheBear
   EXPECT_FALSE((*cageBox)["enabled"].get<bool>()) << "Cage 1 did not open";
   ASSERT_FALSE(run.slot.is_null()) << "no readable save";
   EXPECT_TRUE(run.slot.at("savedBears").at(24).get<bool>());
+}
+
+TEST(BossFightRunTest, TheGuardianWalkingIntoItsBlocksLeavesKey16WhichFreesTheBearOfCage1) {
+  TempDir dir;
+  CopyLevel(dir, "level_3", GuardianFightScene);
+  const FightResult run = Play(dir, "level_3", GuardianFight(), 1500);
+
+  EXPECT_EQ(DumpObject(run.dump, "Guardian Fight/Guardian Boss"), nullptr) << "the guardian is gone";
+  const nlohmann::json* bridge = DumpObject(run.dump, "Guardian Fight/Bridge");
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_TRUE((*bridge)["active"].get<bool>()) << "the bridge is shown";
+  const nlohmann::json* cageBox = DumpComponent(DumpObject(run.dump, "Cages/Cage 1"), "BoxCollider");
+  ASSERT_NE(cageBox, nullptr);
+  EXPECT_FALSE((*cageBox)["enabled"].get<bool>()) << "Cage 1 did not open";
+  ASSERT_FALSE(run.slot.is_null()) << "no readable save";
+  for (int i = 16; i < 24; ++i) EXPECT_EQ(run.slot.at("savedBears").at(i).get<bool>(), i == 16) << "bear " << i;
 }

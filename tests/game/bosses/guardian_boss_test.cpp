@@ -146,3 +146,24 @@ TEST_F(GuardianBossTest, ADeathMidStunThenARevivePutsBothBackAndLeavesItBeatable
   EXPECT_EQ(Path("Bosses/Guardian/Guardian Boss"), nullptr);
   EXPECT_FALSE(Bear().isInvulnerable);
 }
+
+TEST_F(GuardianBossTest, ItWalksAtTheBearAtItsSpeed) {
+  GuardianBoss& g = Fight();
+  PutBear(eng::Vec3(50, 0.9f, -40));
+  const eng::Vec3 from = g.transform().position();
+  Seconds(1);
+  const eng::Vec3 moved = g.transform().position() - from;
+  EXPECT_NEAR(moved.z, g.speed, 0.5f) << "one second toward the bear, north";
+  EXPECT_NEAR(moved.x, 0, 0.2f);
+}
+
+TEST_F(GuardianBossTest, ItWalksOnAfterItsStun) {
+  GuardianBoss& g = Fight();
+  PutBear(eng::Vec3(50, 0.9f, -40));
+  g.OnTriggerEnter(Block());
+  Seconds(3.2f);
+  ASSERT_FALSE(g.hitAnim);
+  const eng::Vec3 from = g.transform().position();
+  Seconds(1);
+  EXPECT_NEAR((g.transform().position() - from).z, g.speed, 0.5f);
+}
