@@ -1,5 +1,6 @@
 // The rides as placed in the levels: the desert's car takes its ramp, loop and rails to the temple
-// road's coin on the gas alone; the house's paper planes can be boarded where they lie.
+// road's coin on the gas alone and its cannon, aimed flat, lands the bear by the car; the house's
+// paper planes can be boarded where they lie.
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/resources.h"
@@ -51,6 +52,27 @@ TEST_F(LevelCourseTest, TheDesertCarTakesItsRampLoopAndRailsToTheTempleRoadCoinO
   EXPECT_FALSE(coin->activeSelf()) << "the car did not reach the coin; it is at (" << car->transform().position().x
                                    << ", " << car->transform().position().z << ")";
   EXPECT_TRUE(player->inVehicle);
+}
+
+TEST_F(LevelCourseTest, TheDesertCannonAimedFlatLandsTheBearOnItsTargetByTheCar) {
+  Load("level_3");
+  Cannon* cannon = rt->FindPath("Car Course/Cannon")->GetComponent<Cannon>();
+  eng::Object* target = rt->FindPath("Car Course/Cannon Target");
+  ASSERT_TRUE(cannon && target);
+  cannon->OnTriggerEnter(*player->capsule.get());
+  ASSERT_TRUE(cannon->playerIn);
+  Step(80);  // the tilt
+  QueueKey("S", true);
+  Step(50);
+  QueueKey("S", false);
+  QueueKey("F", true);
+  Step();
+  QueueKey("F", false);
+  ASSERT_FALSE(cannon->playerIn);
+  Step(120);
+  const Vec3 p = player->GetMotorPosition(), t = target->transform().position();
+  EXPECT_LT(std::hypot(p.x - t.x, p.z - t.z), 6.0f) << "landed at (" << p.x << ", " << p.z << ")";
+  EXPECT_TRUE(player->IsGrounded());
 }
 
 TEST_F(LevelCourseTest, TheHousePlanesCanBeBoardedWhereTheyLieAndFlownIntoTheRoom) {
