@@ -6,7 +6,9 @@
 #include "engine/platform/files.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/system.h"
+#include "engine/render/window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -22,7 +24,7 @@ constexpr const char* kUsage =
     "usage: tumblewick [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--seed N]\n"
     "                  [--input FILE] [--data-dir DIR] [--assets DIR] [--dump FILE]\n"
     "                  [--trace FILE --trace-objects PATH,...] [--screenshot FILE]\n"
-    "                  [--log-file FILE]\n";
+    "                  [--log-file FILE] [--uncapped] [--clock LOCAL_SECONDS]\n";
 
 // Local time the headless clock stands at: 2026-01-01 12:00:00.
 constexpr long long kHeadlessClock = 1767268800;
@@ -33,9 +35,11 @@ struct Args {
   std::optional<long long> frames;
   float dt = 1.0f / 60.0f;
   bool fixedDt = false;  // --dt given: every frame is dt long, in a window too
+  bool uncapped = false;  // no frame cap or vsync; frame times logged at exit (measuring)
   unsigned seed = 0;
   std::string input, dataDir, assets, dump, trace, screenshot, logFile;
   std::vector<std::string> traceObjects;
+  std::optional<long long> clock;  // --clock: where the headless local clock stands
 };
 
 int Usage(const std::string& why) {
@@ -55,6 +59,7 @@ std::optional<int> Parse(int argc, char** argv, Args& a) {
     std::string v;
     try {
       if (f == "--headless") a.headless = true;
+      else if (f == "--uncapped") a.uncapped = true;
       else if (f == "--help" || f == "-h") { std::cout << kUsage; return 0; }
       else if (f == "--scene") { if (!value(a.scene)) return Usage("--scene needs a name"); }
       else if (f == "--frames") {
@@ -76,6 +81,10 @@ std::optional<int> Parse(int argc, char** argv, Args& a) {
       else if (f == "--trace") { if (!value(a.trace)) return Usage("--trace needs a file"); }
       else if (f == "--screenshot") { if (!value(a.screenshot)) return Usage("--screenshot needs a file"); }
       else if (f == "--log-file") { if (!value(a.logFile)) return Usage("--log-file needs a file"); }
+      else if (f == "--clock") {
+        if (!value(v)) return Usage("--clock needs local seconds since 1970");
+        a.clock = std::stoll(v);
+      }
       else if (f == "--trace-objects") {
         if (!value(v)) return Usage("--trace-objects needs paths");
         std::stringstream ss(v);
@@ -111,12 +120,13 @@ int main(int argc, char** argv) {
   if (!args.dataDir.empty()) eng::DataFolder::Set(args.dataDir);
   if (!args.assets.empty()) eng::Assets::SetRoot(args.assets);
   eng::System::SetHeadless(args.headless);
-  if (args.headless) eng::Clock::SetFake(kHeadlessClock);
+  if (args.headless || args.clock) eng::Clock::SetFake(args.clock.value_or(kHeadlessClock));
 
   eng::RuntimeOptions options;
   options.headless = args.headless;
   options.seed = args.seed;
   eng::Runtime runtime(options);
+  eng::Screen::SetUncapped(args.uncapped);
 
   if (!args.input.empty()) {
     std::ifstream in(args.input, std::ios::binary);
@@ -153,7 +163,9 @@ int main(int argc, char** argv) {
   // Headless runs stop after --frames (600 by default); a window runs until it is closed.
   const long long frames = args.frames.value_or(args.headless ? 600 : -1);
   auto last = std::chrono::steady_clock::now();
+  std::vector<float> frameMs;  // wall time of each frame, --uncapped
   for (long long f = 0; frames < 0 || f < frames; ++f) {
+    const auto begin = std::chrono::steady_clock::now();
     float dt = args.dt;
     // A window follows the wall clock unless --dt fixes the step, so that a scripted run in a
     // window lands where the same headless run does.
@@ -174,7 +186,16 @@ int main(int argc, char** argv) {
         trace << row;
       }
     }
+    if (args.uncapped) frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count());
     if (runtime.quitRequested()) break;
+  }
+  if (!frameMs.empty()) {
+    std::vector<float> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (float ms : frameMs) sum += ms;
+    eng::log::Info("frames {}: median {:.2f} ms, mean {:.2f} ms, slowest {:.2f} ms", frameMs.size(),
+                   sorted[sorted.size() / 2], sum / static_cast<double>(frameMs.size()), sorted.back());
   }
 
   int rc = 0;

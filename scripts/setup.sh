@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libbullet-dev libbox2d-dev libglm-dev nlohmann-json3-dev
   libfmt-dev libstb-dev libopenal-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   xvfb xauth libgl1-mesa-dri
 )
 

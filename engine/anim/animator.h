@@ -22,7 +22,7 @@ class AnimatedComponent : public Component {
   void OnDisable() override;
 };
 
-class Animator : public AnimatedComponent {
+class Animator final : public AnimatedComponent {
  public:
   // Scene fields.
   std::string controller;  // assets/anim/<controller>.json

@@ -41,7 +41,7 @@ enum class CameraBody {
 };
 enum class FollowSpace { World, Target };  // followOffset in world axes or the target's axes
 
-class VirtualCamera : public Component {
+class VirtualCamera final : public Component {
  public:
   int priority = 10;
   Handle<Object> follow;
@@ -119,7 +119,7 @@ class CameraNoise : public Component {
   double time_ = 0.0;
 };
 
-class CameraBrain : public Component {
+class CameraBrain final : public Component {
  public:
   float defaultBlend = 0.5f;  // seconds; 0 cuts
 

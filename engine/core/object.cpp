@@ -17,7 +17,16 @@ Tracked::~Tracked() = default;
 
 // ---- Transform ----------------------------------------------------------------------------------
 
-void Transform::setLocalRotation(const Quat& q) { rot_ = glm::normalize(q); }
+void Transform::setLocalRotation(const Quat& q) {
+  rot_ = glm::normalize(q);
+  Changed();
+}
+
+void Transform::Changed() const {
+  if (!kept_) return;
+  kept_ = 0;
+  for (auto& c : owner_.children_) c->transform_.Changed();
+}
 
 Transform* Transform::parent() const {
   Object* p = owner_.parent();
@@ -39,12 +48,20 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 }
 
 Mat4 Transform::localToWorld() const {
+  if (kept_ & kMatrix) return world_;
   Mat4 local = TRS(pos_, rot_, scale_);
   const Transform* p = parent();
-  return p ? p->localToWorld() * local : local;
+  world_ = p ? p->localToWorld() * local : local;
+  kept_ |= kMatrix;
+  return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::worldToLocal() const {
+  if (kept_ & kInverse) return inverse_;
+  inverse_ = glm::inverse(localToWorld());
+  kept_ |= kInverse;
+  return inverse_;
+}
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
@@ -54,21 +71,29 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
   pos_ = p ? p->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quat Transform::rotation() const {
+  if (kept_ & kRotation) return worldRot_;
   const Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * rot_) : rot_;
+  worldRot_ = p ? glm::normalize(p->rotation() * rot_) : rot_;
+  kept_ |= kRotation;
+  return worldRot_;
 }
 
 void Transform::setRotation(const Quat& q) {
   const Transform* p = parent();
   rot_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
+  if (kept_ & kScale) return worldScale_;
   const Transform* p = parent();
-  return p ? p->lossyScale() * scale_ : scale_;
+  worldScale_ = p ? p->lossyScale() * scale_ : scale_;
+  kept_ |= kScale;
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
@@ -181,6 +206,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   } else if (world) {
     Runtime::Get().Adopt(std::move(self), nullptr);
   }
+  transform_.Changed();
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

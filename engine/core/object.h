@@ -3,9 +3,12 @@
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -14,7 +17,8 @@ class Component;
 class Object;
 struct TypeInfo;
 
-// Pose of an object relative to its parent. World values are derived on demand from the parents.
+// Pose of an object relative to its parent. World values are derived from the parents when first
+// read and kept until this transform or one above it changes or moves to another parent.
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(owner) {}
@@ -22,13 +26,19 @@ class Transform {
   Object& object() const { return owner_; }
 
   Vec3 localPosition() const { return pos_; }
-  void setLocalPosition(const Vec3& p) { pos_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    pos_ = p;
+    Changed();
+  }
   Quat localRotation() const { return rot_; }
   void setLocalRotation(const Quat& q);
   Vec3 localEulerAngles() const { return EulerAngles(rot_); }
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Euler(e)); }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(const Vec3& s) { scale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    scale_ = s;
+    Changed();
+  }
 
   Vec3 position() const;
   void setPosition(const Vec3& p);
@@ -71,10 +81,22 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorldPose = true);
 
  private:
+  friend class Object;
+  friend class Runtime;
+  // Drops the kept world values here and below. A transform keeps a value only while its parent
+  // keeps one too, so the walk stops at the first transform that keeps none.
+  void Changed() const;
+
+  enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
   Object& owner_;
   Vec3 pos_{0.0f};
   Quat rot_{1, 0, 0, 0};
   Vec3 scale_{1.0f};
+  mutable std::uint8_t kept_ = 0;  // which of the world values below are current
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 inverse_{1.0f};
+  mutable Quat worldRot_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 class Object final : public Tracked {
@@ -170,11 +192,19 @@ class Object final : public Tracked {
 
 namespace eng {
 
+// A final type is matched by its type id alone: far cheaper than a dynamic_cast, which walks
+// every base of every component tried.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* Object::GetComponent() const {
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -183,7 +213,7 @@ std::vector<T*> Object::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (c->alive())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 

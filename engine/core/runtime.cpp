@@ -395,6 +395,7 @@ bool Runtime::Usable(const Component* c, bool includeInactive) {
 Object* Runtime::Adopt(std::unique_ptr<Object> o, Object* parent) {
   Object* raw = o.get();
   raw->parent_ = parent;
+  raw->transform_.Changed();
   if (parent) parent->children_.push_back(std::move(o));
   else roots_.push_back(std::move(o));
   return raw;
@@ -407,6 +408,7 @@ std::unique_ptr<Object> Runtime::Detach(Object& o) {
   auto up = std::move(*it);
   v.erase(it);
   o.parent_ = nullptr;
+  o.transform_.Changed();
   return up;
 }
 
@@ -431,6 +433,7 @@ void Runtime::AttachComponent(Object& o, Component& c) {
   });
   (void)order;
   components_.insert(it, &c);
+  byType_[std::type_index(typeid(c))].push_back(&c);  // seq only grows: the list stays in order
   // Added to a live, active object: it wakes at once.
   if (o.activeInHierarchy_ && !c.awoken_ && o.alive()) {
     c.awoken_ = true;
@@ -550,7 +553,10 @@ void Runtime::ProcessDestroys() {
     for (auto& h : comps)
       if (Component* c = h.get()) DestroyNow(*c);
   }
+  const std::size_t before = components_.size();
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  if (components_.size() != before)
+    for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->alive(); });
   std::erase_if(sceneListeners_, [](const SceneListener& l) { return !l.owner; });
   graveyardComponents_.clear();
   graveyardObjects_.clear();
@@ -650,6 +656,7 @@ void Runtime::DetachAll(const std::vector<Object*>& objects) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (gone.count(v[i].get())) {
         v[i]->parent_ = nullptr;
+        v[i]->transform_.Changed();
         graveyardObjects_.push_back(std::move(v[i]));
         continue;
       }

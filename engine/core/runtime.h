@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -88,19 +90,20 @@ class Runtime {
   Object* FindPath(std::string_view path, bool activeOnly = false) const;
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  // Final component types are looked up in their own list; others by a scan of all components.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
+    for (Component* c : Candidates<T>())
       if (Usable(c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = Cast<T>(c)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
+    for (Component* c : Candidates<T>())
       if (Usable(c, includeInactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = Cast<T>(c)) out.push_back(t);
     return out;
   }
   const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
@@ -178,6 +181,21 @@ class Runtime {
   };
 
   static bool Usable(const Component* c, bool includeInactive);
+  template <class T>
+  const std::vector<Component*>& Candidates() const {
+    if constexpr (std::is_final_v<T>) {
+      static const std::vector<Component*> kNone;
+      auto it = byType_.find(std::type_index(typeid(T)));
+      return it == byType_.end() ? kNone : it->second;
+    } else {
+      return components_;
+    }
+  }
+  template <class T>
+  static T* Cast(Component* c) {
+    if constexpr (std::is_final_v<T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
   void FixedStep();
   void RunStarts();
   void RunRoutines(WaitKind phase);
@@ -220,6 +238,8 @@ class Runtime {
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;  // live components in execution order
+  // The same components by their own type, each list in execution order.
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::uint64_t, Tracked*> byId_;
   std::vector<Component*> pendingStart_;
   std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -165,6 +165,7 @@ void Runtime::ApplyObjectKeys(Object& o, const json& entry, LoadContext& ctx, bo
       for (auto& childSpec : v) {
         auto child = BuildObject(childSpec, ctx, here);
         child->parent_ = &o;
+        child->transform_.Changed();
         o.children_.push_back(std::move(child));
         ctx.objectPath = here;
       }

@@ -365,19 +365,19 @@ MotorSystem* MotorSystem::Get() {
 }
 
 void MotorSystem::Register(CharacterMotor& m) {
-  if (!IsRegistered(m)) motors_.push_back(&m);
+  if (registered_.insert(&m).second) motors_.push_back(&m);
 }
-void MotorSystem::Unregister(CharacterMotor& m) { motors_.erase(std::remove(motors_.begin(), motors_.end(), &m), motors_.end()); }
-bool MotorSystem::IsRegistered(const CharacterMotor& m) const {
-  return std::find(motors_.begin(), motors_.end(), &m) != motors_.end();
+void MotorSystem::Unregister(CharacterMotor& m) {
+  if (registered_.erase(&m)) motors_.erase(std::remove(motors_.begin(), motors_.end(), &m), motors_.end());
 }
+bool MotorSystem::IsRegistered(const CharacterMotor& m) const { return registered_.count(&m) != 0; }
 void MotorSystem::Register(PhysicsMover& m) {
-  if (!IsRegistered(m)) movers_.push_back(&m);
+  if (registered_.insert(&m).second) movers_.push_back(&m);
 }
-void MotorSystem::Unregister(PhysicsMover& m) { movers_.erase(std::remove(movers_.begin(), movers_.end(), &m), movers_.end()); }
-bool MotorSystem::IsRegistered(const PhysicsMover& m) const {
-  return std::find(movers_.begin(), movers_.end(), &m) != movers_.end();
+void MotorSystem::Unregister(PhysicsMover& m) {
+  if (registered_.erase(&m)) movers_.erase(std::remove(movers_.begin(), movers_.end(), &m), movers_.end());
 }
+bool MotorSystem::IsRegistered(const PhysicsMover& m) const { return registered_.count(&m) != 0; }
 
 void MotorSystem::FixedBegin() {
   g_system = this;

@@ -10,6 +10,7 @@
 #include "engine/physics/world.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class btCapsuleShape;
@@ -72,7 +73,7 @@ class MoverController {
 // CapsuleCollider on the same object (radius, height; its centre is the object's position; it
 // lies along the character's up, the rotation's +y). Registered with the motor system while
 // enabled.
-class CharacterMotor : public Component {
+class CharacterMotor final : public Component {
  public:
   CharacterMotor();
   ~CharacterMotor() override;
@@ -153,7 +154,7 @@ class CharacterMotor : public Component {
 
 // A kinematic body (Rigidbody on the same object) moved to its controller's goal pose in each
 // physics step; characters standing on it are carried and characters in its way pushed.
-class PhysicsMover : public Component {
+class PhysicsMover final : public Component {
  public:
   Handle<MoverController> controller;
   void setController(MoverController* c) { controller = Handle<MoverController>(c); }
@@ -197,6 +198,8 @@ class MotorSystem final : public Module {
  private:
   std::vector<CharacterMotor*> motors_;
   std::vector<PhysicsMover*> movers_;
+  // The same, for the membership test each step makes per motor and mover.
+  std::unordered_set<const void*> registered_;
 };
 
 }  // namespace eng

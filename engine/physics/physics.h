@@ -93,7 +93,7 @@ class Collider : public Component {
   bool character_ = false;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   Vec3 size{1.0f};
   std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
@@ -104,7 +104,7 @@ class BoxCollider : public Collider {
   Vec3 built_{-1.0f};
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
   std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
@@ -116,7 +116,7 @@ class SphereCollider : public Collider {
 };
 
 // Height includes both caps; direction 0 = x, 1 = y, 2 = z.
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.0f;
@@ -132,7 +132,7 @@ class CapsuleCollider : public Collider {
 
 // A triangle mesh in local coordinates. On a non-kinematic body it collides as the convex hull of
 // its vertices.
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   ~MeshCollider() override;
   std::vector<Vec3> vertices;
@@ -160,7 +160,7 @@ enum RigidbodyConstraints : int {
   FreezePosition = 14, FreezeRotation = 112, FreezeAll = 126,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;
@@ -215,6 +215,7 @@ class Rigidbody : public Component {
   void ApplySettings();
   std::unique_ptr<Impl> impl_;
   std::vector<Collider*> colliders_;  // solid colliders in the compound, by child index
+  std::vector<Collider*> carried_;    // triggers with their own objects that follow the body
   bool inWorld_ = false;
 };
 

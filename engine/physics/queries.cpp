@@ -16,9 +16,21 @@ namespace {
 
 constexpr float kStartInsideDepth = 1e-4f;
 
-bool Ours(const btBroadphaseProxy* p) {
+// Whether a broad-phase candidate can give a hit that counts: the filter runs here, before
+// Bullet's narrow phase, so excluded objects (a character's own capsule above all) cost no GJK or
+// EPA. A body's compound counts while any of its colliders passes; its children are filtered one
+// by one again on each hit.
+bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorld::Filter& f,
+            const std::set<const Collider*>* skip = nullptr) {
   auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-  return o && o->getUserIndex() != 0;
+  if (!o || o->getUserIndex() == 0) return false;
+  auto pass = [&](Collider* c) { return c && !(skip && skip->count(c)) && f(*c); };
+  if (const std::vector<Collider*>* children = w.BodyColliders(o)) {
+    for (Collider* c : *children)
+      if (pass(c)) return true;
+    return false;
+  }
+  return pass(w.Resolve(o, -1));
 }
 
 struct RayCb : btCollisionWorld::RayResultCallback {
@@ -32,7 +44,7 @@ struct RayCb : btCollisionWorld::RayResultCallback {
       : w(w_), f(f_), from(a), to(b) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   }
-  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = w.Resolve(r.m_collisionObject, child);
@@ -69,7 +81,7 @@ struct SweepCb : btCollisionWorld::ConvexResultCallback {
   SweepCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const std::set<const Collider*>& s, const Vec3& d,
           float len)
       : w(w_), f(f_), skip(s), dir(ToBt(d)), dist(len) {}
-  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f, &skip); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     Collider* c = w.Resolve(r.m_hitCollisionObject, child);
@@ -95,7 +107,7 @@ struct ContactCb : btCollisionWorld::ContactResultCallback {
   std::map<const Collider*, ShapeHit> found;
   std::vector<const Collider*> order;
   ContactCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btCollisionObject* s) : w(w_), f(f_), self(s) {}
-  bool needsCollision(btBroadphaseProxy* p) const override { return Ours(p); }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     const bool selfIsA = w0->getCollisionObject() == self;

@@ -250,6 +250,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
   o.setRestitution(c.material.bounciness);
   o.setWorldTransform(ToBt(c.syncedPos_, c.syncedRot_));
   impl_->world.addCollisionObject(&o, 1, -1);
+  if (c.body_) c.body_->carried_.push_back(&c);
 }
 
 void PhysicsWorld::DetachCollider(Collider& c) {
@@ -259,6 +260,7 @@ void PhysicsWorld::DetachCollider(Collider& c) {
   if (c.object_) {
     impl_->world.removeCollisionObject(c.object_.get());
     c.object_.reset();
+    if (c.body_) std::erase(c.body_->carried_, &c);
   } else if (c.body_) {
     auto& v = c.body_->colliders_;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
@@ -306,7 +308,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
   if (!b.inWorld_) return;
   auto& im = *b.impl_;
-  std::vector<Collider*> mine;
+  std::vector<Collider*> mine;  // in the order they were added, as before
   for (Collider* c : colliders_)
     if (c->body_ == &b) mine.push_back(c);
   for (Collider* c : mine) DetachCollider(*c);
@@ -368,6 +370,11 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* o, int child) const {
   return nullptr;
 }
 
+const std::vector<Collider*>* PhysicsWorld::BodyColliders(const btCollisionObject* o) const {
+  if (!o || o->getUserIndex() != kBodyTag) return nullptr;
+  return &static_cast<Rigidbody*>(o->getUserPointer())->colliders_;
+}
+
 // ---- keeping in step with the scene ----
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -407,8 +414,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& b, const Vec3& pos, const Quat& rot) {
   im.hasMovePos = im.hasMoveRot = false;
   impl_->world.updateSingleAabb(im.body.get());
   // Triggers carried by the body follow at once.
-  for (Collider* c : colliders_)
-    if (c->body_ == &b && c->object_) PlaceCollider(*c, ColliderPos(*c), c->transform().rotation());
+  for (Collider* c : b.carried_) PlaceCollider(*c, ColliderPos(*c), c->transform().rotation());
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
@@ -480,8 +486,7 @@ void PhysicsWorld::Simulate(float dt) {
     b->transform().SetPositionAndRotation(p, q);
     im.writtenPos = b->transform().position();
     im.writtenRot = b->transform().rotation();
-    for (Collider* c : colliders_)
-      if (c->body_ == b && c->object_) PlaceCollider(*c, ColliderPos(*c), c->transform().rotation());
+    for (Collider* c : b->carried_) PlaceCollider(*c, ColliderPos(*c), c->transform().rotation());
   }
 }
 

@@ -86,6 +86,8 @@ class PhysicsWorld final : public Module {
   btDiscreteDynamicsWorld& bt() const;
   // The collider behind a Bullet object and compound child index (-1: none).
   Collider* Resolve(const btCollisionObject* o, int child) const;
+  // The colliders of a body's Bullet object, in child order; null for any other object.
+  const std::vector<Collider*>* BodyColliders(const btCollisionObject* o) const;
   std::uint64_t stepCount() const { return steps_; }
 
  private:

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <map>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace eng {
 
 // ---- meshes in data -------------------------------------------------------------------------
@@ -23,35 +25,77 @@ std::map<std::uint64_t, std::weak_ptr<Mesh>>& RuntimeMeshes() {
 }
 }  // namespace
 
-template <>
-struct Codec<MeshRef> {
-  static json Save(const MeshRef& m, SaveContext& ctx) {
-    if (!m) return nullptr;
-    for (const char* n : {"cube", "sphere", "capsule", "cylinder", "plane", "quad"})
-      if (PrimitiveByName(n) == m) return n;
-    if (!ctx.copying) return "(run-time mesh) " + m->name;
-    const auto id = reinterpret_cast<std::uintptr_t>(m.get());
-    RuntimeMeshes()[id] = m;
-    return json{{"runtimeMesh", id}};
+json Codec<MeshRef>::Save(const MeshRef& m, SaveContext& ctx) {
+  if (!m) return nullptr;
+  for (const char* n : {"cube", "sphere", "capsule", "cylinder", "plane", "quad"})
+    if (PrimitiveByName(n) == m) return n;
+  if (!ctx.copying) return "(run-time mesh) " + m->name;
+  const auto id = reinterpret_cast<std::uintptr_t>(m.get());
+  RuntimeMeshes()[id] = m;
+  return json{{"runtimeMesh", id}};
+}
+
+void Codec<MeshRef>::Load(MeshRef& m, const json& j, LoadContext& ctx) {
+  if (j.is_null()) {
+    m.reset();
+    return;
   }
-  static void Load(MeshRef& m, const json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      m.reset();
-      return;
-    }
-    if (j.is_string()) {
-      m = PrimitiveByName(j.get<std::string>());
-      if (!m) ctx.Fail("unknown mesh '" + j.get<std::string>() + "' (cube, sphere, capsule, cylinder, plane, quad)");
-      return;
-    }
-    if (ctx.copying && j.is_object() && j.contains("runtimeMesh")) {
-      auto it = RuntimeMeshes().find(j["runtimeMesh"].get<std::uint64_t>());
-      if (it != RuntimeMeshes().end()) m = it->second.lock();
-      return;
-    }
-    detail::TypeFail(ctx, "a primitive name", j);
+  if (j.is_string()) {
+    m = PrimitiveByName(j.get<std::string>());
+    if (!m) ctx.Fail("unknown mesh '" + j.get<std::string>() + "' (cube, sphere, capsule, cylinder, plane, quad)");
+    return;
   }
-};
+  if (j.is_object() && j.contains("parts")) {
+    std::string why;
+    m = MeshFromParts(j, &why);
+    if (!m) ctx.Fail(why);
+    return;
+  }
+  if (ctx.copying && j.is_object() && j.contains("runtimeMesh")) {
+    auto it = RuntimeMeshes().find(j["runtimeMesh"].get<std::uint64_t>());
+    if (it != RuntimeMeshes().end()) m = it->second.lock();
+    return;
+  }
+  detail::TypeFail(ctx, "a primitive name", j);
+}
+
+MeshRef MeshFromParts(const json& j, std::string* why) {
+  auto fail = [&](const std::string& w) -> MeshRef {
+    if (why) *why = w;
+    return nullptr;
+  };
+  if (!j.is_object() || !j.contains("parts") || !j.at("parts").is_array() || j.at("parts").empty())
+    return fail("a mesh of parts needs a non-empty \"parts\" array");
+  // The same description always gives the same mesh: instances of a template share it.
+  static std::map<std::string, std::weak_ptr<Mesh>> cache;
+  const std::string key = j.dump();
+  if (auto it = cache.find(key); it != cache.end())
+    if (auto m = it->second.lock()) return m;
+  std::vector<CombineInstance> parts;
+  try {
+    for (const json& p : j.at("parts")) {
+      if (!p.is_object() || !p.contains("mesh") || !p.at("mesh").is_string()) return fail("each part needs a primitive \"mesh\"");
+      MeshRef prim = PrimitiveByName(p.at("mesh").get<std::string>());
+      if (!prim) return fail("unknown part mesh '" + p.at("mesh").get<std::string>() + "'");
+      const Vec3 pos = p.contains("position") ? p.at("position").get<Vec3>() : Vec3(0.0f);
+      const Vec3 rot = p.contains("rotation") ? p.at("rotation").get<Vec3>() : Vec3(0.0f);
+      const Vec3 scale = p.contains("scale") ? p.at("scale").get<Vec3>() : Vec3(1.0f);
+      if (p.contains("color")) {
+        // A tinted copy: vertex colours multiply the material's colour.
+        auto tinted = std::make_shared<Mesh>(*prim);
+        tinted->colors.assign(tinted->vertices.size(), p.at("color").get<Color>());
+        prim = tinted;
+      }
+      parts.push_back({prim, glm::translate(Mat4(1.0f), pos) * glm::mat4_cast(Euler(rot)) * glm::scale(Mat4(1.0f), scale)});
+    }
+  } catch (const std::exception& e) {
+    return fail(std::string("a mesh part: ") + e.what());
+  }
+  MeshRef m = CombineMeshes(parts);
+  m->name = j.contains("name") && j.at("name").is_string() ? j.at("name").get<std::string>() : "Parts";
+  cache[key] = m;
+  return m;
+}
 
 // ---- renderers ------------------------------------------------------------------------------
 

@@ -61,7 +61,7 @@ class Renderer : public Component {
 };
 
 // The mesh a MeshRenderer on the same object draws. Data: "mesh": a primitive name ("cube", ...).
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
  public:
   MeshRef sharedMesh;
   // This object's own mesh: the first call copies the shared one.
@@ -72,7 +72,20 @@ class MeshFilter : public Component {
   bool own_ = false;
 };
 
-class MeshRenderer : public Renderer {
+// A mesh made of placed primitives, as data: {"name": "cap", "parts": [{"mesh": "sphere",
+// "position": [x, y, z], "rotation": [euler degrees], "scale": [x, y, z], "color": "#rrggbb"}]};
+// a part's colour tints its vertices. Equal descriptions share one mesh. Null (and the reason)
+// when malformed.
+MeshRef MeshFromParts(const json& j, std::string* why = nullptr);
+
+// In data a mesh is a primitive name or a mesh of parts (above).
+template <>
+struct Codec<MeshRef> {
+  static json Save(const MeshRef& m, SaveContext& ctx);
+  static void Load(MeshRef& m, const json& j, LoadContext& ctx);
+};
+
+class MeshRenderer final : public Renderer {
  public:
   Bounds bounds() const override;
   MeshRef drawnMesh() const;  // the MeshFilter's mesh, or null
@@ -81,7 +94,7 @@ class MeshRenderer : public Renderer {
 enum class LightType { Directional, Point };
 enum class LightShadows { None, Hard, Soft };
 
-class Light : public Component {
+class Light final : public Component {
  public:
   LightType lightType = LightType::Directional;
   Color color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -96,7 +109,7 @@ class Light : public Component {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -137,7 +150,7 @@ class Camera : public Component {
 // while enabled on an active object. The material's shader is "FullScreen": it reads "_Color"
 // (multiplied tint, alpha = strength), "_BlurSize" (pixels), "_Distortion" (wave amplitude in
 // pixels), "_FogColor" and "_FogDensity" (depth fog over the scene).
-class FullScreenPass : public Component {
+class FullScreenPass final : public Component {
  public:
   MaterialRef passMaterial;
   int order = 0;  // lower runs first
@@ -171,7 +184,7 @@ struct RenderSettings {
   static void Describe(RecordBuilder<RenderSettings>& b);
 };
 
-class SceneRenderSettings : public Component {
+class SceneRenderSettings final : public Component {
  public:
   RenderSettings settings;
   void Awake() override { RenderSettings::Get() = settings; }

@@ -39,9 +39,12 @@ inline GLuint Compile(GLenum type, const char* src, const char* what) {
   return s;
 }
 
+// Uniform names are string literals: their locations are kept by the literal's address, so a
+// look-up costs no string built, hashed or compared (the same name spelt in two places is simply
+// looked up once for each).
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> loc;
+  std::unordered_map<const char*, GLint> loc;
   GLint operator[](const char* n) {
     auto it = loc.find(n);
     if (it != loc.end()) return it->second;

@@ -64,7 +64,10 @@ Light* RenderSystem::Sun() const {
   return best;
 }
 
-void RenderSystem::SceneUnloading() { RenderSettings::Reset(); }
+void RenderSystem::SceneUnloading() {
+  RenderSettings::Reset();
+  Texture::ReleaseHeld();
+}
 
 void RenderSystem::Cull() {
   views_.clear();

@@ -12,10 +12,29 @@ Texture::Texture(int w, int h, TextureFormat f) : width(std::max(0, w)), height(
   pixels.assign(static_cast<std::size_t>(width) * height * (f == TextureFormat::RGBA8 ? 4 : 1), 0);
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+namespace {
+// Pictures stay shared while anything holds them; those asked for by path are also held here
+// until the scene changes, so a picture drawn every frame (an interface sprite) is read once.
+std::map<std::string, std::weak_ptr<Texture>>& Cache() {
   static std::map<std::string, std::weak_ptr<Texture>> cache;
+  return cache;
+}
+std::map<std::string, std::shared_ptr<Texture>>& Held() {
+  static std::map<std::string, std::shared_ptr<Texture>> held;
+  return held;
+}
+}  // namespace
+
+void Texture::ReleaseHeld() { Held().clear(); }
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+  auto& cache = Cache();
+  if (auto h = Held().find(path); h != Held().end()) return h->second;
   if (auto it = cache.find(path); it != cache.end())
-    if (auto t = it->second.lock()) return t;
+    if (auto t = it->second.lock()) {
+      Held()[path] = t;
+      return t;
+    }
   auto img = Assets::LoadImage(path);
   if (!img) {
     log::Error("texture '{}' cannot be read", path);
@@ -27,6 +46,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
   t->height = img->height;
   t->pixels = std::move(img->rgba);
   cache[path] = t;
+  Held()[path] = t;
   return t;
 }
 

@@ -30,6 +30,8 @@ class Texture {
   // A picture under the assets folder, read once and shared; null (with a log line) when it
   // cannot be read.
   static std::shared_ptr<Texture> Load(const std::string& path);
+  // Lets go of the pictures Load holds (at a scene change); those still in use stay shared.
+  static void ReleaseHeld();
 
   Color GetPixel(int x, int y) const;  // (0, 0) is the top-left pixel; outside: clear
   void SetPixel(int x, int y, const Color& c);

@@ -16,6 +16,7 @@ struct ScreenState {
   bool fullScreen = false;
   bool vSync = true;
   int targetFrameRate = 60;
+  bool uncapped = false;
 };
 ScreenState& S() {
   static ScreenState s;
@@ -36,6 +37,8 @@ bool Screen::vSync() { return S().vSync; }
 void Screen::SetVSync(bool on) { S().vSync = on; }
 int Screen::targetFrameRate() { return S().targetFrameRate; }
 void Screen::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+bool Screen::uncapped() { return S().uncapped; }
+void Screen::SetUncapped(bool on) { S().uncapped = on; }
 void Screen::SetDrawableSize(int width, int height) {
   S().width = std::max(1, width);
   S().height = std::max(1, height);
@@ -104,7 +107,7 @@ void Window::ApplySettings() {
     appliedFullscreen_ = Screen::fullScreen();
     SDL_SetWindowFullscreen(window_, appliedFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
-  const int vs = Screen::vSync() ? 1 : 0;
+  const int vs = Screen::vSync() && !Screen::uncapped() ? 1 : 0;
   if (vs != appliedVsync_) {
     appliedVsync_ = vs;
     // Some drivers refuse a swap interval; the frame-rate cap still holds the loop then.
@@ -147,7 +150,7 @@ void Window::FrameStart() {
 void Window::Present() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
-  const int fps = Screen::targetFrameRate();
+  const int fps = Screen::uncapped() ? 0 : Screen::targetFrameRate();
   auto now = std::chrono::steady_clock::now();
   if (fps > 0) {
     auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));

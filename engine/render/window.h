@@ -71,6 +71,9 @@ struct Screen {
   // Frames per second the loop is held to; 0 or less: as fast as presenting allows.
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  // For measuring: no frame-rate cap and no vsync, whatever the two settings above say.
+  static bool uncapped();
+  static void SetUncapped(bool on);
   // Used by the window when the desktop resizes it.
   static void SetDrawableSize(int width, int height);
 };

@@ -240,8 +240,9 @@ class UIModule final : public Module {
     if (EventSystem* es = EventSystem::current()) es->Process();
   }
   void AfterLateUpdate() override { UI::RefreshLayout(); }
-  // Before the renderer's Render (order 1000), which draws what was submitted.
-  void Render() override { UI::SubmitToRenderer(); }
+  // Before the renderer's Render (order 1000), which draws what was submitted; the layout is
+  // the one AfterLateUpdate just made.
+  void Render() override { UI::SubmitToRenderer(true); }
 };
 }  // namespace
 

@@ -79,7 +79,7 @@ Object* ExecuteHierarchy(Object* o, E& data, void (H::*fn)(E&)) {
 }
 }  // namespace ExecuteEvents
 
-class EventSystem : public Component {
+class EventSystem final : public Component {
  public:
   Handle<Object> firstSelectedGameObject;
   std::string horizontalAxis = "MoveX";

@@ -280,11 +280,18 @@ std::vector<Graphic*> UI::Raycast(Vec2 p) {
   return hits;
 }
 
-UIDrawList UI::BuildDrawList() {
-  RefreshLayout();
+namespace {
+UIDrawList BuildList(bool refresh);
+}
+
+UIDrawList UI::BuildDrawList() { return BuildList(true); }
+
+namespace {
+UIDrawList BuildList(bool refresh) {
+  if (refresh) UI::RefreshLayout();
   UIDrawList list;
   std::vector<UIVertex> local;
-  const auto canvases = SortedCanvases();
+  const auto canvases = UI::SortedCanvases();
   for (std::size_t ci = 0; ci < canvases.size(); ++ci) {
     Canvas* c = canvases[ci];
     if (!c->isActiveAndEnabled()) continue;
@@ -337,9 +344,10 @@ UIDrawList UI::BuildDrawList() {
   }
   return list;
 }
+}  // namespace
 
-void UI::SubmitToRenderer() {
-  UIDrawList list = BuildDrawList();
+void UI::SubmitToRenderer(bool layoutFresh) {
+  UIDrawList list = BuildList(!layoutFresh);
   const auto canvases = SortedCanvases();
   int worldCanvas = -1;
   for (const UIDrawBatch& b : list.batches) {

@@ -114,7 +114,9 @@ class UI {
   static UIDrawList BuildDrawList();
   // Hands the draw list to the renderer: screen-space canvases to the 2D list (Draw2D),
   // world-space canvases to the 3D pass (DrawWorld), one item each, centred on its rectangle.
-  static void SubmitToRenderer();
+  // layoutFresh: the layout was refreshed since anything last ran (the UI module's own pass
+  // just before drawing), so it is not redone.
+  static void SubmitToRenderer(bool layoutFresh = false);
   // Canvases in drawing order.
   static std::vector<Canvas*> SortedCanvases();
 };

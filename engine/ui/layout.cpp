@@ -223,14 +223,28 @@ void Canvas::ApplyScreen() {
 
 // ---- CanvasGroup / RectMask2D -------------------------------------------------------------------
 
+namespace {
+// Calls f on each live group of o, in component order, until it returns false; without the list
+// GetComponents would build at every level of every graphic drawn.
+template <class F>
+bool EachGroup(const Object& o, F&& f) {
+  for (auto& c : o.components())
+    if (c->alive())
+      if (auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->enabled() && !f(*g)) return false;
+  return true;
+}
+}  // namespace
+
 float CanvasGroup::EffectiveAlpha(const Object& o) {
   float a = 1.0f;
   for (const Object* p = &o; p; p = p->parent()) {
-    for (auto* g : p->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      a *= g->alpha;
-      if (g->ignoreParentGroups) return a;
-    }
+    bool stop = false;
+    EachGroup(*p, [&](CanvasGroup& g) {
+      a *= g.alpha;
+      stop = g.ignoreParentGroups;
+      return !stop;
+    });
+    if (stop) return a;
   }
   return a;
 }
@@ -239,11 +253,14 @@ namespace {
 // Whether every enabled group above o, up to the first that ignores its parents, has `flag` set.
 bool GroupsAllow(const Object& o, bool CanvasGroup::*flag) {
   for (const Object* p = &o; p; p = p->parent()) {
-    for (auto* g : p->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!(g->*flag)) return false;
-      if (g->ignoreParentGroups) return true;
-    }
+    bool allowed = true, stop = false;
+    EachGroup(*p, [&](CanvasGroup& g) {
+      if (!(g.*flag)) allowed = false;
+      else stop = g.ignoreParentGroups;
+      return allowed && !stop;
+    });
+    if (!allowed) return false;
+    if (stop) return true;
   }
   return true;
 }

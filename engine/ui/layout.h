@@ -23,7 +23,7 @@ class Canvas;
 class Transform;
 struct Ray;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -70,7 +70,7 @@ class RectTransform : public Component {
   void ApplyWithParent(const Rect* parentRect);
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
   enum ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -100,7 +100,7 @@ class Canvas : public Component {
 
 // Fades and locks a part of the interface: alpha multiplies the colours below it, interactable
 // false makes its selectables inert, blocksRaycasts false lets the pointer through.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1.0f;
   bool interactable = true;
@@ -113,7 +113,7 @@ class CanvasGroup : public Component {
 };
 
 // Clips the graphics below it (drawing and pointer hits) to its rectangle; scroll viewports.
-class RectMask2D : public Component {
+class RectMask2D final : public Component {
  public:
   // The intersection of the masks above o, in world space; false when there are none.
   static bool ClipRectFor(const Object& o, Rect& out);

@@ -1,5 +1,7 @@
 #include "game/core/game_manager.h"
 
+#include "game/core/games_service_manager.h"
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/window.h"
@@ -54,6 +56,7 @@ TWK_COMPONENT(GameManager) {
   t.field("underwaterAudio", &GameManager::underwaterAudio);
   t.field("levelLoaderPrefab", &GameManager::levelLoaderPrefab);
   t.field("adsManagerPrefab", &GameManager::adsManagerPrefab);
+  t.field("gamesServicePrefab", &GameManager::gamesServicePrefab);
   t.state("waterCamera", &GameManager::waterCamera);
   t.state("isHub", &GameManager::isHub);
   t.state("isArcade", &GameManager::isArcade);
@@ -148,6 +151,8 @@ void GameManager::Awake() {
   if (!LevelLoader::isInit && !LevelLoader::instance && !levelLoaderPrefab.empty())
     rt.Instantiate(levelLoaderPrefab);
   if (!AdsManager::instance && !adsManagerPrefab.empty()) rt.Instantiate(adsManagerPrefab);
+  if (!GamesServiceManager::instance && !gamesServicePrefab.empty())
+    rt.Instantiate(gamesServicePrefab);
 
   currentLevel = rt.sceneName();
   isHub = currentLevel == scenes::kHub;

@@ -63,6 +63,8 @@ class GameManager : public eng::Component {
   static inline std::string currentLevel = "hub";
   std::string levelLoaderPrefab = "Level Loader";
   std::string adsManagerPrefab = "Ads Manager";
+  // Made when a start past the title (the runner's --scene) has no games service yet.
+  std::string gamesServicePrefab = "Games Service";
   float levelStartRealTime = 0;
   eng::Handle<SettingsManager> settingsManager;
   std::string adReward;

@@ -29,13 +29,16 @@ class HealthManager : public eng::Component {
   std::string doubleLifeSprite;  // scene: the indicator picture for six hearts
   eng::RoutineHandle lastAnimRoutine;
 
-  int GetMaxHealth() const { return doubleLife ? 6 : 3; }
+  // Six hearts while the companion is played, whatever the slot's doubleLife says.
+  bool companionHearts = false;
+
+  int GetMaxHealth() const { return doubleLife || companionHearts ? 6 : 3; }
   int GetHealth() const { return health; }
   void SetHealth(int h);
   void IncreaseHealth() { SetHealth(health + 1); }
   // Death at zero.
   void DecreaseHealth();
-  bool IsFullHealth() const { return health + (doubleLife ? 0 : 3) == 6; }
+  bool IsFullHealth() const { return health + (GetMaxHealth() == 6 ? 0 : 3) == 6; }
   void DisplayDoubleLife();
 
   // Ignored while dead; in the arcade the hearts refill and the player goes back to its start.

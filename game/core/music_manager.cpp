@@ -119,7 +119,8 @@ void MusicManager::StopAll() {
 
 void MusicManager::PlayDefault() {
   StopAll();
-  if (_tracks.empty()) return;
+  // The default track obeys the same rules as any other: a worn music cut keeps the scene quiet.
+  if (_tracks.empty() || !IsPlayingValid(_tracks.front().name())) return;
   StartFade(0, _tracks.front().defaultVolume);
   _lastPlayedTrack = 0;
 }

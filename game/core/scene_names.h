@@ -131,3 +131,16 @@ inline constexpr const char* kHubLogo = "Logo";
 inline constexpr const char* kAttackTrigger = "Attack Trigger";
 inline constexpr const char* kDeathTrigger = "Death Trigger";
 }  // namespace paths
+
+// The bear model's bones that cosmetics dress, below the object with the BearCosmetics.
+namespace paths::bear {
+inline constexpr const char* kModel = "bear";  // a bear's model child
+inline constexpr const char* kHead = "head";
+inline constexpr const char* kBody = "body";
+inline constexpr const char* kEyes = "eyes";
+inline constexpr const char* kHeadEyes = "head/eyes";
+inline constexpr const char* kCosmetic = "cosmetic";
+inline constexpr const char* kVureze = "body/Vureze";
+inline constexpr const char* kVurezeHead = "head";  // below the companion
+inline constexpr const char* kPrefab = "prefab";    // a template item's copy below its part
+}  // namespace paths::bear

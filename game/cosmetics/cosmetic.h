@@ -2,6 +2,8 @@
 // Catalogue items: a simple item (one mesh and one material, or only a material for skins and
 // companion looks) or a template item (a ready-made object copied onto the wearer).
 #include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +38,9 @@ class SimpleCosmetic : public Cosmetic {
   std::string model;
   // The resource "Materials/<name>"; empty when there is none.
   std::string material;
+  // The loaded resources; null when absent (the item is then drawn without them).
+  eng::MeshRef modelMesh;
+  eng::MaterialRef materialAsset;
   HideBodyMode hideMode = HideBodyMode::None;
   // Drawn with the wearer's skin material instead of its own.
   bool isPlayerMaterial = false;
@@ -46,7 +51,8 @@ class SimpleCosmetic : public Cosmetic {
 
 class PrefabCosmetic : public Cosmetic {
  public:
-  // Template names: "Prefabs/<name>" and its " Preview" variant for interface tiles.
+  // Template names: "Prefabs/<name>" and its " Preview" variant for interface tiles; emptied at
+  // loading when the template does not exist.
   std::string prefab;
   std::string preview;
 

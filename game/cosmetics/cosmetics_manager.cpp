@@ -1,13 +1,26 @@
 #include "game/cosmetics/cosmetics_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
 #include "engine/math/random.h"
+#include "engine/render/components.h"
 #include "game/core/save_manager.h"
+#include "game/cosmetics/name_collator.h"
+#include "game/progression/date_time_manager.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+using eng::json;
 
 namespace {
+
+int CaseRange(int min, int max) {
+  return CosmeticsManager::caseRandomRange ? CosmeticsManager::caseRandomRange(min, max) : eng::Random::Range(min, max);
+}
 
 using T = Cosmetic::CosmeticType;
 using R = Cosmetic::Rarity;
@@ -124,17 +137,38 @@ void Build(std::vector<std::unique_ptr<Cosmetic>>& items) {
   P(102, "Speedrun Thread", T::Body, R::Hive, 0);
 }
 
-// Names compare letter case aside first, then byte by byte, so the order is the same on every
-// machine.
-bool NameLess(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca < cb;
+// Loads the simple items' meshes and materials and checks the templates. Without a runtime
+// (plain catalogue tests) the fields stay absent.
+void LoadResources(std::vector<std::unique_ptr<Cosmetic>>& items) {
+  if (!eng::Runtime::Exists()) return;
+  eng::Runtime& rt = eng::Runtime::Get();
+  std::map<std::string, eng::MeshRef> meshes;
+  if (const json* holder = rt.TemplateData(CosmeticsManager::kModelHolder); holder && holder->contains("children")) {
+    for (const json& child : holder->at("children")) {
+      if (!child.is_object() || !child.contains("name") || !child.contains("components")) continue;
+      for (const json& c : child.at("components")) {
+        if (!c.is_object() || c.value("type", "") != "MeshFilter" || !c.contains("mesh")) continue;
+        const json& m = c.at("mesh");
+        std::string why;
+        eng::MeshRef mesh = m.is_string() ? eng::PrimitiveByName(m.get<std::string>()) : eng::MeshFromParts(m, &why);
+        if (mesh) meshes[child.at("name").get<std::string>()] = mesh;
+        else eng::log::Warn("cosmetics: model \"{}\" has no usable mesh {}", child.value("name", ""), why);
+      }
+    }
+  } else {
+    eng::log::Warn("cosmetics: no model holder \"{}\"", CosmeticsManager::kModelHolder);
   }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  for (auto& item : items) {
+    if (auto* s = dynamic_cast<SimpleCosmetic*>(item.get())) {
+      if (auto it = meshes.find(s->model); it != meshes.end()) s->modelMesh = it->second;
+      if (!s->material.empty()) s->materialAsset = eng::Material::Load(s->material);
+    } else if (auto* p = dynamic_cast<PrefabCosmetic*>(item.get())) {
+      if (!rt.TemplateData(p->prefab)) p->prefab.clear();
+      if (!rt.TemplateData(p->preview)) p->preview.clear();
+    }
+  }
+  CosmeticsManager::defaultSkin = eng::Material::Load("Materials/Player");
+  CosmeticsManager::defaultVureze = eng::Material::Load("Materials/Vureze");
 }
 
 }  // namespace
@@ -142,6 +176,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 // The shop's generator state; the catalogue itself is fixed data, built once per process.
 [[maybe_unused]] static const bool kStatics = [] {
   eng::RegisterStaticReset("CosmeticsManager", "randomState", &CosmeticsManager::randomState);
+  eng::RegisterStaticReset("CosmeticsManager", "caseRandomRange", &CosmeticsManager::caseRandomRange);
   return true;
 }();
 
@@ -150,6 +185,7 @@ void CosmeticsManager::Init() {
   items_.clear();
   items_.reserve(110);
   Build(items_);
+  LoadResources(items_);
 
   for (std::size_t r = 0; r < rarityLists.size(); ++r) {
     rarityLists[r].clear();
@@ -161,16 +197,23 @@ void CosmeticsManager::Init() {
     const Cosmetic* item;
     std::string name;
   };
+  const NameCollator collator(LanguageManager::GetCurrentLanguage());
   std::vector<Entry> sorted;
   sorted.reserve(items_.size());
   for (const auto& c : items_) sorted.push_back({c.get(), c->GetName()});
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+  std::stable_sort(sorted.begin(), sorted.end(), [&collator](const Entry& a, const Entry& b) {
     if (a.item->type != b.item->type) return a.item->type < b.item->type;
     if (a.item->rarity != b.item->rarity) return a.item->rarity < b.item->rarity;
-    return NameLess(a.name, b.name);
+    return collator.Less(a.name, b.name);
   });
   cosmeticList.clear();
   for (const auto& e : sorted) cosmeticList.push_back(e.item);
+
+  // The shop deals each rarity into groups of its slots: a rarity with fewer items than its
+  // slots could never fill a group.
+  for (std::size_t r = 0; r < shopSlotsPerRarity.size(); ++r)
+    if (rarityLists[r].size() < static_cast<std::size_t>(shopSlotsPerRarity[r]))
+      throw std::logic_error("cosmetics: rarity " + std::to_string(r) + " has fewer items than its shop slots");
 }
 
 const Cosmetic* CosmeticsManager::GetFromUnlockId(int unlockId) {
@@ -200,7 +243,106 @@ int CosmeticsManager::GetRandomIndexFromSlot(int slot) {
   }
 }
 
+std::uint32_t CosmeticsManager::XorShift32() {
+  std::uint32_t x = randomState == 0 ? salt : randomState;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  randomState = x;
+  return x;
+}
+
+std::vector<std::vector<const Cosmetic*>> CosmeticsManager::SliceItems(const std::vector<const Cosmetic*>& list,
+                                                                       int slots, std::uint32_t ppc) {
+  std::vector<std::vector<const Cosmetic*>> groups;
+  if (ppc == 0 || slots <= 0 || list.size() < static_cast<std::size_t>(slots)) {
+    Shuffle(groups);
+    return groups;
+  }
+  std::vector<const Cosmetic*> items = list;
+  std::vector<const Cosmetic*> carry;
+  const auto in = [](const std::vector<const Cosmetic*>& v, const Cosmetic* c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+  };
+  const auto slotCount = static_cast<std::size_t>(slots);
+  const std::size_t perPass = items.size() / slotCount;
+  const std::size_t rest = items.size() % slotCount;
+  std::size_t c = 0;
+  do {
+    Shuffle(items);
+    std::vector<const Cosmetic*> extra;
+    std::size_t index = 0;
+    const int n = static_cast<int>(std::min(static_cast<float>(ppc - c), static_cast<float>(perPass)) - 1.0f);
+    for (int g = 0; g < n; ++g) {
+      while (extra.size() < rest && index < items.size() && !in(carry, items[index])) extra.push_back(items[index++]);
+      std::vector<const Cosmetic*> group;
+      for (std::size_t k = 0; k < slotCount && index < items.size(); ++k, ++index) {
+        group.push_back(items[index]);
+        carry.erase(std::remove(carry.begin(), carry.end(), items[index]), carry.end());
+      }
+      groups.push_back(std::move(group));
+    }
+    std::vector<const Cosmetic*> last = carry;
+    while (last.size() < slotCount && index < items.size()) {
+      if (!in(carry, items[index])) last.push_back(items[index]);
+      ++index;
+    }
+    carry.clear();
+    groups.push_back(std::move(last));
+    carry = extra;
+    c += perPass;
+  } while (c < ppc);
+  Shuffle(groups);
+  return groups;
+}
+
+std::vector<const Cosmetic*> CosmeticsManager::GenerateShopList() { return GenerateShopList(DateTimeManager::GetShopPeriod()); }
+
+std::vector<const Cosmetic*> CosmeticsManager::GenerateShopList(std::uint32_t period) {
+  std::vector<const Cosmetic*> offer;
+  if (!IsInit()) return offer;
+  float most = 0;
+  for (std::size_t r = 0; r < shopSlotsPerRarity.size(); ++r)
+    most = std::max(most, static_cast<float>(rarityLists[r].size()) / static_cast<float>(shopSlotsPerRarity[r]));
+  const auto ppc = static_cast<std::uint32_t>(std::ceil(most));
+  if (ppc == 0) return offer;
+  const std::uint32_t cycle = period / ppc;
+  const std::uint32_t group = period - ppc * cycle;
+  randomState = cycle * 2654435761u + 2757244935u;
+  for (std::size_t r = 0; r < shopSlotsPerRarity.size(); ++r) {
+    const auto groups = SliceItems(rarityLists[r], shopSlotsPerRarity[r], ppc);
+    if (group < groups.size())
+      for (const Cosmetic* c : groups[group])
+        if (offer.size() < static_cast<std::size_t>(ShopSize)) offer.push_back(c);
+  }
+  return offer;
+}
+
+const Cosmetic* CosmeticsManager::GetRandomFromRarity(int rarity) {
+  if (rarity < 0 || static_cast<std::size_t>(rarity) >= rarityLists.size()) return nullptr;
+  const auto& list = rarityLists[static_cast<std::size_t>(rarity)];
+  if (list.empty()) return nullptr;
+  const int i = CaseRange(0, static_cast<int>(list.size()));
+  return list[static_cast<std::size_t>(std::clamp(i, 0, static_cast<int>(list.size()) - 1))];
+}
+
+const Cosmetic* CosmeticsManager::GetRandomDrop() {
+  if (!IsInit()) return nullptr;
+  const auto& owned = SaveManager::GetCurrentSave().unlockCosmetics;
+  for (;;) {
+    const int a = CaseRange(0, 101);
+    const int rarity = a <= 70 ? 0 : a <= 95 ? 1 : 2;
+    const Cosmetic* item = GetRandomFromRarity(rarity);
+    if (!item) return nullptr;
+    const auto id = static_cast<std::size_t>(item->unlockId);
+    const bool isOwned = id < owned.size() && owned[id];
+    if (!isOwned || CaseRange(0, 2) == 0) return item;
+  }
+}
+
 void CosmeticsManager::Reset() {
+  defaultSkin.reset();
+  defaultVureze.reset();
   cosmeticList.clear();
   for (auto& l : rarityLists) l.clear();
   items_.clear();

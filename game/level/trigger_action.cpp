@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "game/core/scene_names.h"
+#include "game/hive/playable_vureze.h"
 
 TWK_COMPONENT(TriggerAction) {
   t.field("destroyMode", &TriggerAction::destroyMode);
@@ -24,10 +25,22 @@ void TriggerAction::TriggerExitAction() {
   if (destroyMode == DestroyMode::DestroyOnExit) eng::Destroy(&object());
 }
 
+namespace {
+
+// The bear, or the companion while it is played in the bear's place (its own capsule, not its
+// attack volume).
+bool IsPlayer(const eng::Collider& other) {
+  if (other.object().CompareTag(tags::kPlayer)) return true;
+  const PlayableVureze* companion = PlayableVureze::Instance();
+  return companion && companion->_activated && &other.object() == &companion->object();
+}
+
+}  // namespace
+
 void TriggerAction::OnTriggerEnter(eng::Collider& other) {
-  if (other.object().CompareTag(tags::kPlayer)) TriggerEnterAction();
+  if (IsPlayer(other)) TriggerEnterAction();
 }
 
 void TriggerAction::OnTriggerExit(eng::Collider& other) {
-  if (other.object().CompareTag(tags::kPlayer)) TriggerExitAction();
+  if (IsPlayer(other)) TriggerExitAction();
 }

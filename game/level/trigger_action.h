@@ -1,5 +1,6 @@
 #pragma once
-// A zone that runs scene events when the bear walks in or out, and may remove itself after one.
+// A zone that runs scene events when the bear (or the companion played in its place) walks in or
+// out, and may remove itself after one.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 

@@ -161,7 +161,7 @@ void ShowPlayerUI(bool show) {
 // The bear's companion, where the model carries one.
 eng::Object* PlayerCompanion() {
   const PlayerController* player = PlayerController::instance.get();
-  return player ? player->object().Find("Model/Body/Vureze") : nullptr;
+  return player ? player->object().Find("Model/body/Vureze") : nullptr;
 }
 
 }  // namespace

@@ -1,7 +1,18 @@
 #pragma once
-// The daily mission's introduction shots. So far only the request flag the question mark sets.
-class MissionCinematic {
+// The introduction of one daily mission: the shot queue its "Mission_" object carries, shown once
+// per process and again after each 10:00 reset, or when the level's tip zone asks for it again.
+#include "engine/core/component.h"
+#include "game/cinematics/cinematic.h"
+
+#include <vector>
+
+class MissionCinematic : public eng::Component {
  public:
-  // The next level start plays the mission's introduction.
-  static inline bool playCinematic = false;
+  // The next mission start shows its introduction.
+  static inline bool playCinematic = true;
+
+  std::vector<Cinematic> cinematics;  // scene: the introduction's shots
+
+  // Plays the queue while the flag is set, then clears it.
+  void PlayCinematic();
 };

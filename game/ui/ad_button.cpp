@@ -29,6 +29,8 @@ TWK_COMPONENT(AdButton) {
 }();
 
 void AdButton::OnEnable() {
+  // A button enabled again starts from "not ready", so its first look shows the true state.
+  previousState = false;
   button = GetComponentInChildren<eng::Button>(true);
   display = GetComponentInChildren<eng::Text>(true);
   eng::Text* label = display.get();
@@ -53,7 +55,6 @@ eng::Routine AdButton::Watch() {
   const std::string name = LanguageManager::GetText(textKey);
   if (eng::Button* b = button.get()) b->SetInteractable(false);
   ShowLabel(name + "\n" + LanguageManager::GetText("ui_load_ad"));
-  previousState = false;
   if (isCoinReward) {
     while (nextCoinReward > eng::Time::time()) {
       const float left = std::floor(nextCoinReward - static_cast<float>(eng::Time::time()));

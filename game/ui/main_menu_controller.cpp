@@ -68,6 +68,7 @@ TWK_COMPONENT(MainMenuController) {
   t.method("GamesServiceLogin", &MainMenuController::GamesServiceLogin);
   t.method("GamesServiceShowCloudSaves", &MainMenuController::GamesServiceShowCloudSaves);
   t.method("GamesServiceSaveToCloud", &MainMenuController::GamesServiceSaveToCloud);
+  t.method("GamesServiceShowAchievements", &MainMenuController::GamesServiceShowAchievements);
   t.method("ShowGamesServiceWindow", &MainMenuController::ShowGamesServiceWindow);
 }
 
@@ -131,7 +132,7 @@ void MainMenuController::Start() {
   UpdateBears();
   UpdateVersionText();
 
-  if (GamesServiceManager::instance) SignInLoadFeedback();
+  if (GamesServiceManager* games = GamesServiceManager::instance.get()) games->SignIn();
   if (!LevelLoader::isInit && !LevelLoader::instance && !levelLoaderPrefab.empty())
     eng::World().Instantiate(levelLoaderPrefab);
 }
@@ -386,17 +387,22 @@ void MainMenuController::PlayCredits() { LevelLoader::LoadLevel(scenes::kCredits
 
 void MainMenuController::GamesServiceLogin() {
   DebugOnScreen("Games service: sign in");
-  if (!GamesServiceManager::instance) return;
+  if (GamesServiceManager* games = GamesServiceManager::instance.get()) games->TryLogin();
 }
 
 void MainMenuController::GamesServiceShowCloudSaves() {
   DebugOnScreen("Games service: cloud saves");
-  if (!GamesServiceManager::instance) return;
+  if (GamesServiceManager* games = GamesServiceManager::instance.get()) games->ShowSaveUI();
 }
 
 void MainMenuController::GamesServiceSaveToCloud() {
   DebugOnScreen("Games service: save to cloud");
-  if (!GamesServiceManager::instance) return;
+  if (GamesServiceManager* games = GamesServiceManager::instance.get()) games->SaveToCloud();
+}
+
+void MainMenuController::GamesServiceShowAchievements() {
+  DebugOnScreen("Games service: achievements");
+  GamesServiceManager::ShowAchievements();
 }
 
 void MainMenuController::ShowGamesServiceWindow(bool show) {

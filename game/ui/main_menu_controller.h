@@ -73,6 +73,7 @@ class MainMenuController : public SingletonBehavior<MainMenuController> {
   void GamesServiceLogin();
   void GamesServiceShowCloudSaves();
   void GamesServiceSaveToCloud();
+  void GamesServiceShowAchievements();
   void ShowGamesServiceWindow(bool show);
   void SignInLoadFeedback();
   void SignInFeedback(bool success);

@@ -241,7 +241,7 @@ void PauseMenuManager::OpenChatInvite() { eng::System::OpenLink(kChatUrl); }
 
 void PauseMenuManager::AchievementsUI() {
   // The achievement list belongs to the games service; signed out there is none to show.
-  if (!GamesServiceManager::isLogged) return;
+  GamesServiceManager::ShowAchievements();
 }
 
 // ---- progress ---------------------------------------------------------------------------------

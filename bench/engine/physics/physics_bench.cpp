@@ -13,31 +13,37 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 using namespace eng;
 
 namespace {
 
+constexpr float kGravity = 25;         // units/s^2, both characters
+constexpr float kStep = 0.02f;         // s
+const Vec3 kWalk(4, 0, 1.5f);          // units/s, both characters
+
 struct Walker : Component, MotorController {
   CharacterMotor* motor = nullptr;
-  Vec3 wish{0.0f};
   float y = 0;
   void UpdateVelocity(Vec3& v, float dt) override {
-    y = motor->IsStableOnGround() ? 0 : y - 25 * dt;
-    v = wish + Vec3(0, y, 0);
+    y = motor->IsStableOnGround() ? 0 : y - kGravity * dt;
+    v = kWalk + Vec3(0, y, 0);
   }
 };
 
-// Greybox course boxes: ground, steps, a ramp and walls.
+// The course both kinds of character walk: flat ground, three low bumps (under both step
+// heights), a 15 degree ramp and a wall along the walk that the upper rows slide on.
 struct Box {
   Vec3 c, size;
   Quat r;
 };
 std::vector<Box> Course() {
   std::vector<Box> out{{Vec3(0, -0.5f, 0), Vec3(200, 1, 200), kQuatIdentity}};
-  for (int i = 0; i < 10; ++i) out.push_back({Vec3(10 + i * 3.0f, 0.15f, 0), Vec3(1.5f, 0.3f, 40), kQuatIdentity});
-  out.push_back({Vec3(-15, 1, 0), Vec3(10, 1, 40), Euler(0, 0, 15)});
-  for (int i = 0; i < 10; ++i) out.push_back({Vec3(-40 + i * 8.0f, 1.5f, 22), Vec3(4, 3, 1), kQuatIdentity});
+  for (int i = 0; i < 3; ++i) out.push_back({Vec3(3 + i * 3.0f, 0.1f, 0), Vec3(1.5f, 0.2f, 60), kQuatIdentity});
+  // Ramp: its low end sinks into the ground at x 11.5, rising to +x.
+  out.push_back({Vec3(16.3f, 0.8f, 0), Vec3(10, 1, 60), Euler(0, 0, 15)});
+  out.push_back({Vec3(0, 1.5f, 18), Vec3(80, 3, 1), kQuatIdentity});
   return out;
 }
 
@@ -92,12 +98,19 @@ BENCHMARK(BM_SphereCast);
 // Where character i of a run starts: rows of ten on the course's flat ground.
 Vec3 StartPoint(int i) { return Vec3(-5 + (i % 10) * 1.2f, 1.02f, -18 + (i / 10) * 3.5f); }
 
-// Ours and Bullet's controller on the same course, same number of characters, same steps.
+// Ours and Bullet's kinematic character controller walking the same course: same characters
+// (radius 0.5, height 2, step 0.3), gravity, walk, course and filters, and characters block each
+// other on both sides. Each iteration starts every character over and walks kSteps steps; only
+// the character steps are timed (our motor system's step; Bullet's whole stepSimulation, which
+// is its controllers' step). The run fails unless both end up at comparable places.
 void BM_MotorVersusBulletController(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  constexpr int kSteps = 50;
+  constexpr int kSteps = 150;
   auto rt = MakeRuntime();
+  Physics::setGravity(Vec3(0, -kGravity, 0));
   for (const Box& b : Course()) MakeBox(*rt, b.c, b.size, b.r);
+  std::vector<CharacterMotor*> motors;
+  std::vector<Walker*> walkers;
   for (int i = 0; i < n; ++i) {
     Object* o = rt->CreateObject("c");
     o->SetActive(false);
@@ -106,10 +119,13 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
     auto* m = o->AddComponent<CharacterMotor>();
     auto* w = o->AddComponent<Walker>();
     w->motor = m;
-    w->wish = Vec3(4, 0, 1);
     m->setController(w);
     o->SetActive(true);
+    motors.push_back(m);
+    walkers.push_back(w);
   }
+  rt->Tick(kStep);  // starts everything
+  MotorSystem* system = rt->module<MotorSystem>();
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
@@ -118,7 +134,7 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCb);
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -25, 0));
+  world.setGravity(btVector3(0, -kGravity, 0));
   std::vector<std::unique_ptr<btBoxShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> statics;
   for (const Box& b : Course()) {
@@ -138,26 +154,45 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
     ghosts.back()->setCollisionShape(&capsule);
     ghosts.back()->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
     world.addCollisionObject(ghosts.back().get(), btBroadphaseProxy::CharacterFilter,
-                             btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+                             btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter |
+                                 btBroadphaseProxy::CharacterFilter);
     peers.push_back(std::make_unique<btKinematicCharacterController>(ghosts.back().get(), &capsule, 0.3f));
-    peers.back()->setWalkDirection(btVector3(4 * 0.02f, 0, 1 * 0.02f));
+    peers.back()->setGravity(btVector3(0, -kGravity, 0));
     world.addAction(peers.back().get());
   }
 
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, apart = 0;
   for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      motors[i]->SetPosition(StartPoint(i));
+      motors[i]->SetVelocity(Vec3(0.0f));
+      walkers[i]->y = 0;
+      peers[i]->reset(&world);  // also clears the walk
+      peers[i]->warp(ToBt(StartPoint(i)));
+      peers[i]->setWalkDirection(ToBt(kWalk * kStep));
+    }
     auto t0 = std::chrono::steady_clock::now();
-    for (int s = 0; s < kSteps; ++s) rt->Tick(0.02f);
+    for (int s = 0; s < kSteps; ++s) system->FixedBegin();
     auto t1 = std::chrono::steady_clock::now();
-    for (int s = 0; s < kSteps; ++s) world.stepSimulation(0.02f, 0, 0.02f);
+    for (int s = 0; s < kSteps; ++s) world.stepSimulation(kStep, 0, kStep);
     auto t2 = std::chrono::steady_clock::now();
     ours += std::chrono::duration<double>(t1 - t0).count();
     theirs += std::chrono::duration<double>(t2 - t1).count();
+    for (int i = 0; i < n; ++i)
+      apart = std::max<double>(apart, glm::length(motors[i]->transform().position() -
+                                                  FromBt(ghosts[i]->getWorldTransform().getOrigin())));
+  }
+  // Both walked about 12 units; the controllers differ in how they take bumps and slide.
+  if (apart > 1.0) {
+    static std::string why;
+    why = "the two kinds of character did not walk the course alike: " + std::to_string(apart) + " units apart";
+    state.SkipWithError(why.c_str());
   }
   const double steps = static_cast<double>(state.iterations()) * kSteps * n;
   state.counters["motor_steps_per_s"] = steps / ours;
   state.counters["bullet_kcc_steps_per_s"] = steps / theirs;
   state.counters["ratio_ours_to_bullet"] = theirs / ours;  // > 1: ours is faster
+  state.counters["most_apart"] = apart;  // units between a character and its peer at the end
   for (auto& p : peers) world.removeAction(p.get());
   for (auto& g : ghosts) world.removeCollisionObject(g.get());
   for (auto& s : statics) world.removeCollisionObject(s.get());

@@ -63,7 +63,8 @@ TEST(LayeringTest, TheEngineIncludesNothingOfTheGame) {
 TEST(LayeringTest, TheGameCoreReachesNoHigherGameFolder) {
   // Sources of the core that still drive objects of higher folders, and the folders they reach.
   const std::map<std::string, std::set<std::string>> allowed = {
-      {"game/core/ads_manager.cpp", {"level", "ui"}},
+      {"game/core/ads_manager.cpp", {"level", "progression", "ui"}},
+      {"game/core/games_service_manager.cpp", {"ui"}},
       {"game/core/game_manager.cpp", {"cinematics", "cosmetics", "level", "player", "progression", "ui"}},
       {"game/core/health_manager.cpp", {"player", "progression"}},
       {"game/core/keys_manager.cpp", {"level"}},

@@ -321,13 +321,16 @@ TEST_F(GameManagerTest, TheAdvertScreenFreezesTimeAndPausesTheHubManager) {
   gm.ConfirmRewardedAd("6hp");
   gm.LaunchRewardedAd();
   EXPECT_EQ(gm.adReward, "6hp");
-  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
   EXPECT_TRUE(Active("Hub"));
+  // The loaded advert now holds the time until it ends.
+  EXPECT_TRUE(AdsManager::IsAdRunning());
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
 }
 
 // The advert confirmation opens over the screen whose offer opened it, never under it, and holds
 // the screens beside it inert until it is answered, so nothing under it can leave the game frozen.
 TEST_F(GameManagerTest, TheAdvertConfirmationOpensOverItsScreenAndLocksItUntilAnswered) {
+  data.Write("local_ads.json", R"({"failLoad": true})");  // no advert ever loads
   GameManager& gm = Play("level_1");
   eng::Object* canvas = Path("GameManager/Canvas");
   auto index = [&](const char* name) { return Path(std::string("GameManager/Canvas/") + name)->siblingIndex(); };
@@ -371,6 +374,7 @@ TEST_F(GameManagerTest, TheAdvertConfirmationOpensOverItsScreenAndLocksItUntilAn
 // The game-over screen says what happened; its Revive confirms the "revive" reward, free once a
 // visit, after which it waits for an advert.
 TEST_F(GameManagerTest, GameOverShowsItsTitleAndItsReviveIsFreeOnceAVisit) {
+  data.Write("local_ads.json", R"({"failLoad": true})");  // no advert ever loads
   GameManager& gm = Play("level_1");
   HealthManager::instance->Death();
   Frames(2, kDt);
@@ -524,7 +528,9 @@ TEST_F(GameManagerTest, AHitReturnsToTheMixThatFitsTheCamera) {
 TEST_F(GameManagerTest, TheBossBannerShowsAfterItsDelayForThreeAndAHalfSeconds) {
   GameManager& gm = Play("level_1");
   gm.ShowBossName("boss_guardian", 1);
-  EXPECT_EQ(Path("GameManager/Canvas/Boss Text/Name")->GetComponent<eng::Text>()->text, "boss_guardian");
+  EXPECT_EQ(Path("GameManager/Canvas/Boss Text/Name")->GetComponent<eng::Text>()->text,
+            LanguageManager::GetText("boss_guardian"));
+  EXPECT_NE(LanguageManager::GetText("boss_guardian"), "boss_guardian") << "the banner shows the name, not its key";
   EXPECT_FALSE(Active("GameManager/Canvas/Boss Text"));
   Seconds(1.1f);
   EXPECT_TRUE(Active("GameManager/Canvas/Boss Text"));

@@ -467,12 +467,12 @@ TEST_F(PlayerTemplateTest, Level1HoldsEverythingThePlayerCodeReads) {
   ASSERT_GE(model->childCount(), 6);
   EXPECT_EQ(model->child(3)->name(), "Hand L");
   EXPECT_EQ(model->child(4)->name(), "Hand R");
-  EXPECT_EQ(model->child(5)->name(), "Head");
+  EXPECT_EQ(model->child(5)->name(), "head");
   auto* events = model->GetComponent<BearAnimationEvents>();
   ASSERT_NE(events, nullptr);
   EXPECT_EQ(events->playerSoundController.get(), root.GetComponent<PlayerSoundController>());
   EXPECT_EQ(events->groundLayers, p->GetGroundLayers());
-  eng::Object* eyes = model->child(5)->Find("Eyes");
+  eng::Object* eyes = model->child(5)->Find("eyes");
   ASSERT_NE(eyes, nullptr);
   ASSERT_NE(eyes->GetComponent<EyesBlink>(), nullptr);
   ASSERT_NE(eyes->GetComponent<eng::ClipPlayer>(), nullptr);

@@ -170,7 +170,9 @@ TEST_F(VehicleTest, EveryWayOutPutsTheDriverBesideTheCar) {
     EXPECT_FALSE(car->playerInVehicle);
     EXPECT_EQ(player->transform().parent(), nullptr);
     EXPECT_EQ(player->isKnocked, c.knocked);
-    if (c.roll != 0) EXPECT_GT(glm::dot(car->transform().up(), eng::kVec3Up), 0.99f) << "set upright";
+    if (c.roll != 0) {
+      EXPECT_GT(glm::dot(car->transform().up(), eng::kVec3Up), 0.99f) << "set upright";
+    }
   }
 }
 

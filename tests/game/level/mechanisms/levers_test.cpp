@@ -5,7 +5,9 @@
 #include "game/camera/camera_manager.h"
 #include "game/level/levers/desert_boss_button.h"
 #include "game/level/levers/lever.h"
+#include "game/core/game_manager.h"
 #include "game/progression/mission_controller.h"
+#include "game/progression/mission_manager.h"
 #include "mechanism_fixture.h"
 
 #include <array>
@@ -171,6 +173,9 @@ TEST_F(LeverTest, SewerGatesRunAtFourUnitsASecondAndAGateThrownBackMidWayTurnsAt
 
 TEST_F(LeverTest, ElectricityWinsTheMissionOnlyWhenSwitchedOffAndNeedsAController) {
   enum class Missions { WithController, WithoutController, Absent };
+  // The electricity mission runs in this level, so its controller keeps its content.
+  MissionManager::currentMission = 4;
+  GameManager::currentLevel = "level_4";
   for (Missions m : {Missions::WithController, Missions::WithoutController, Missions::Absent}) {
     SCOPED_TRACE(int(m));
     MissionController* mission = nullptr;
@@ -192,6 +197,8 @@ TEST_F(LeverTest, ElectricityWinsTheMissionOnlyWhenSwitchedOffAndNeedsAControlle
     if (Object* o = rt->Find("Missions")) o->setName("done");
     lever->object().SetActive(false);
   }
+  MissionManager::currentMission = -1;
+  GameManager::currentLevel = "hub";
 }
 
 TEST_F(LeverTest, TheSnowLiftRunsWhileOnAndHoldsWhereItIsWhileOff) {
