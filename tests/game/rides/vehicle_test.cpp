@@ -238,6 +238,27 @@ TEST_F(VehicleTest, TheFieldOfViewWidensWithSpeedAndComesBackOnExit) {
   EXPECT_FLOAT_EQ(FreeFov(), 60);
 }
 
+TEST_F(VehicleTest, ALoopHoldsTheCarOverTheTopWithTheWaitCameraAndLetsItOutOnTheExitLane) {
+  PlaceCar(Vec3(-20, 0, 60));
+  Drive();
+  Key("W", true);
+  body->setVelocity(Vec3(0, 0, 30));
+  bool sawCamera = false;
+  float top = 0;
+  for (int i = 0; i < 400 && !(top > 30 && car->transform().position().z > 125); ++i) {
+    Step();
+    sawCamera = sawCamera || CinematicOn();
+    top = std::max(top, car->transform().position().y);
+  }
+  EXPECT_TRUE(sawCamera) << "the wait camera while in the loop";
+  EXPECT_GT(top, 38.0f) << "over the top of the loop (radius 20)";
+  EXPECT_GT(car->transform().position().z, 125.0f) << "and out of it";
+  EXPECT_NEAR(car->transform().position().x, -14, 2.5f) << "on the exit lane (5 wide)";
+  EXPECT_GT(glm::dot(car->transform().up(), eng::kVec3Up), 0.95f) << "on its wheels";
+  EXPECT_FALSE(CinematicOn()) << "back to the free camera";
+  EXPECT_TRUE(player->inVehicle);
+}
+
 TEST_F(VehicleTest, TheSpawnerBringsTheLastCarDrivenBeforeIt) {
   VehicleSpawner* spawner = Find("Vehicle Spawner")->GetComponent<VehicleSpawner>();
   ASSERT_NE(spawner, nullptr);

@@ -1,0 +1,116 @@
+// The rides played through the executable with the keyboard alone on the "ride_arena" ground: the
+// bear walks to the car, punches its way in, drives through a coin with the gas and gets out;
+// walks back into the cannon, aims it flat and is fired onto the target. The same runs give the
+// same dump twice.
+#include "support/dump.h"
+#include "support/fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using twk::test::DumpComponent;
+using twk::test::DumpObject;
+using twk::test::RunCommand;
+using twk::test::TempDir;
+
+namespace {
+
+struct Press {
+  int frame;
+  const char* key;
+  bool down;
+};
+
+// The bear starts at (0, 0.91, -20) facing north, the car 8 ahead. W walks it to the car, F
+// punches it in; W is also the gas: along the road over the coin at z 10, then F gets out.
+const std::vector<Press> kDrive = {
+    {0, "W", true}, {40, "W", false}, {41, "F", true}, {44, "F", false},
+    {60, "W", true}, {235, "W", false}, {240, "F", true}, {243, "F", false},
+};
+constexpr int kDriveFrames = 300;
+
+// S walks the bear back into the cannon behind it; after the 1.5 s tilt S holds the aim down to
+// its flattest, and F fires.
+const std::vector<Press> kCannon = {
+    {0, "S", true}, {60, "S", false}, {150, "S", true}, {200, "S", false}, {205, "F", true}, {208, "F", false},
+};
+constexpr int kCannonFrames = 330;
+
+struct RideRun {
+  int code;
+  std::string out;
+  nlohmann::json dump;
+  std::string raw;
+};
+
+RideRun Play(const std::vector<Press>& presses, int frames) {
+  TempDir dir;
+  std::string script;
+  for (const Press& p : presses) script += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
+  dir.Write("in.jsonl", script);
+  const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene ride_arena --frames " +
+                          std::to_string(frames) + " --input " + dir.str() + "/in.jsonl --data-dir " + dir.str() +
+                          "/data --dump " + dir.str() + "/dump.json 2>&1";
+  const auto res = RunCommand(cmd);
+  RideRun run{res.code, res.out, {}, {}};
+  if (res.code == 0) {
+    run.raw = dir.Read("dump.json");
+    run.dump = nlohmann::json::parse(run.raw);
+  }
+  return run;
+}
+
+std::vector<float> Position(const nlohmann::json* object) {
+  return object ? (*object)["position"].get<std::vector<float>>() : std::vector<float>{};
+}
+
+}  // namespace
+
+TEST(RidesRunTest, TheBearDrivesTheCarThroughACoinAndGetsOut) {
+  const RideRun run = Play(kDrive, kDriveFrames);
+  ASSERT_EQ(run.code, 0) << run.out;
+  const nlohmann::json* car = DumpObject(run.dump, "Car");
+  const nlohmann::json* controller = DumpComponent(car, "VehicleController");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_FALSE((*controller)["state"]["playerInVehicle"].get<bool>()) << "the bear did not get out";
+  EXPECT_GT((*controller)["state"]["nextVehicleExit"].get<float>(), 0) << "never driven";
+
+  const nlohmann::json* bear = DumpObject(run.dump, "Player");
+  ASSERT_NE(bear, nullptr) << "the bear is still seated in the car";
+  const std::vector<float> b = Position(bear), c = Position(car);
+  EXPECT_GT(c[2], 12.0f) << "the car did not pass the coin at z 10";
+  EXPECT_LT(c[2], 30.0f) << "the car reached the ramp";
+  EXPECT_LT(std::hypot(b[0] - c[0], b[2] - c[2]), 6.0f) << "the bear is not beside the car";
+
+  const nlohmann::json* coin = DumpObject(run.dump, "Coins/Road Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_FALSE((*coin)["active"].get<bool>()) << "the coin was not taken";
+  const nlohmann::json* coins = DumpComponent(DumpObject(run.dump, "Coins"), "CoinsManager");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ((*coins)["state"]["_currentCoinCount"].get<int>(), 1);
+}
+
+TEST(RidesRunTest, TheCannonFiresTheBearOntoItsTarget) {
+  const RideRun run = Play(kCannon, kCannonFrames);
+  ASSERT_EQ(run.code, 0) << run.out;
+  const nlohmann::json* bear = DumpObject(run.dump, "Player");
+  ASSERT_NE(bear, nullptr) << "the bear is still in the cannon";
+  const std::vector<float> b = Position(bear), t = Position(DumpObject(run.dump, "Cannon Target"));
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_LT(std::hypot(b[0] - t[0], b[2] - t[2]), 6.0f) << "landed at (" << b[0] << ", " << b[2] << ")";
+  EXPECT_NEAR(b[1], 0.91f, 0.05f) << "not standing";
+  const nlohmann::json* cannon = DumpComponent(DumpObject(run.dump, "Cannon"), "Cannon");
+  ASSERT_NE(cannon, nullptr);
+  EXPECT_FALSE((*cannon)["state"]["playerIn"].get<bool>());
+}
+
+TEST(RidesRunTest, TheSameRidesTwiceGiveTheSameDump) {
+  const RideRun a = Play(kDrive, kDriveFrames), b = Play(kDrive, kDriveFrames);
+  ASSERT_EQ(a.code, 0) << a.out;
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_EQ(a.raw, b.raw);
+}
