@@ -105,7 +105,7 @@ void CloseHubShop() {
 
 void OpenCoinDetectorDialog() {
   if (GameManager* gm = GameManager::instance.get()) gm->TogglePlayerUI(false);
-  eng::Object* dialog = eng::World().Find(paths::kCoinDetectorDialog);
+  eng::Object* dialog = eng::World().FindPath(paths::kCoinDetectorDialog);  // a root, inactive until now
   if (!dialog) return;
   dialog->SetActive(true);
   if (UINavManager* nav = GameManager::GetNavManager())

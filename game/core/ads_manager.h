@@ -37,9 +37,9 @@ class AdsManager : public eng::Component, public eng::AdListener {
   // The hub's coin-detector dialog selects its "Window/Ok" this long after it opens.
   static constexpr float kCoinDetectorSelectDelay = 0.2f;  // s
 
-  // Raised with the reward's name after a reward is granted, at once or after its advert: the
-  // places whose rewards live in their own classes (the arcade's doubled coins, the missions'
-  // life) listen here.
+  // Raised with the reward's name after a reward is granted, at once or after its advert: a
+  // place whose reward does more than this class knows (the arcade's doubled coins start its
+  // game) listens here.
   static inline eng::Signal<const std::string&> onRewardGranted;
 
   std::string reward;  // the reward waiting for its advert

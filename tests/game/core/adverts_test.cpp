@@ -13,6 +13,7 @@
 #include "game/core/local_ad_provider.h"
 #include "game/core/save_manager.h"
 #include "game/level/coin_helper.h"
+#include "game/progression/hub_manager.h"
 #include "game/ui/ad_button.h"
 #include "tests/game/core/game_scene.h"
 
@@ -249,4 +250,27 @@ TEST_F(AdvertsTest, TheRewardsGrantedAtOnceAndTheListenersHearEveryGrant) {
   Seconds(Card().showSeconds + 0.5f);
   EXPECT_EQ(heard, (std::vector<std::string>{ad_rewards::kCoinDetector, ad_rewards::kDoubleCoinsArcade,
                                              ad_rewards::kMissionLife}));
+}
+
+TEST_F(AdvertsTest, TheCoinDetectorClosesTheHubShopAndOpensItsDialogWithoutTheDisplay) {
+  Scene("hub", R"({"name": "Hub UI", "components": [{"type": "RectTransform"}, {"type": "HubManager"}], "children": [
+      {"name": "Shop", "active": false, "components": [{"type": "RectTransform"}]}]},
+    {"name": "Coin Detector Dialog", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Window", "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Ok", "components": [{"type": "RectTransform"}, {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "/Hub UI#HubManager", "method": "CloseCoinDetectorWindow"}]}]}]}]})");
+  GameManager& gm = Play("hub");
+  HubManager::instance->OpenShop("Shop");
+  ASSERT_TRUE(Active("Hub UI/Shop"));
+  gm.ConfirmRewardedAd(ad_rewards::kCoinDetector);
+  gm.LaunchRewardedAd();
+  EXPECT_FALSE(CardUp()) << "granted at once";
+  EXPECT_TRUE(CoinHelper::boosterActive);
+  EXPECT_FALSE(Active("Hub UI/Shop"));
+  EXPECT_TRUE(Active("Coin Detector Dialog"));
+  EXPECT_FALSE(gm.playerUI->activeSelf()) << "the display makes way for the dialog";
+  Seconds(0.3f);
+  Path("Coin Detector Dialog/Window/Ok")->GetComponent<eng::Button>()->Press();
+  EXPECT_FALSE(Active("Coin Detector Dialog"));
+  EXPECT_TRUE(gm.playerUI->activeSelf());
 }
