@@ -317,6 +317,46 @@ def boss_area():
     ]}
 
 
+def bee_shop():
+    """The reward gallery: a stand in the entrance's west bay and its screen."""
+    shop = "/Bee Shop#BeeShop"  # from the scene roots: also read inside the tiles' overrides
+    def button(name, pos, size, label, method, arg=None):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)}, {"type": "Image", "color": "#5a3a10"},
+            {"type": "Button", "onClick": [call(shop, method, arg)]}], "children": [
+            {"name": "Text", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Text", "text": "", "fontSize": 26, "horizontalAlignment": 1, "verticalAlignment": 1, "raycastTarget": False},
+                {"type": "TranslateUI", "key": label}]}]}
+    def label(name, pos, size, font):
+        return {"name": name, "components": [{"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)},
+            {"type": "Text", "text": "", "fontSize": font, "color": "#fff4d8", "horizontalAlignment": 1, "verticalAlignment": 1, "raycastTarget": False}]}
+    tiles = [{"template": "Cosmetic Tile", "name": f"Item {i + 1}", "overrides": {"": {
+        "components": {"RectTransform": {"anchoredPosition": [-300 + 180 * (i % 3), 120 - 190 * (i // 3)]},
+                       "Button": {"onClick": [call(shop, "SelectItem", i)]}}}}} for i in range(6)]
+    ui = {"name": "Bee Shop UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 6}], "children": [
+        {"name": "Shop", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                        {"type": "Image", "color": "#2b1d0ee0"}], "children": [
+            label("Title", (0, 300), (600, 60), 44),
+            {"name": "Shop Window", "components": [{"type": "RectTransform", "anchoredPosition": [-120, 0], "sizeDelta": [600, 420]}],
+             "children": [{"name": "Items", "components": [{"type": "RectTransform", "sizeDelta": [600, 420]}], "children": tiles}]},
+            {"template": "Cosmetic Tile", "name": "Preview", "overrides": {"": {"components": {"RectTransform": {"anchoredPosition": [380, 110], "sizeDelta": [220, 220]}}}}},
+            label("Name", (380, -40), (360, 40), 30),
+            label("Task", (380, -90), (360, 60), 22),
+            button("Equip", (300, -170), (150, 56), "ui_equip", "EquipCosmeticSelection"),
+            button("Unequip", (460, -170), (150, 56), "ui_unequip", "ResetSkin"),
+            button("Exit", (0, -300), (200, 60), "ui_exit", "CloseShop")]}]}
+    ui["children"][0]["children"][0]["components"].append({"type": "TranslateUI", "key": "ui_beeshop"})
+    stand = {"name": "Bee Shop Stand", "position": [-11, 0, 0], "children": [
+        box("Counter", (0, 0.6, 0), (3, 1.2, 5), "#c98a12"),
+        shape("Sign", "cube", (0, 2.4, 0), (0.3, 1, 3), "#f2c029", emission="#5a4000"),
+        {"name": "Entry", "position": [2.5, 1, 0], "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 4]},
+            {"type": "TriggerAction", "enterAction": [call(shop, "OpenShop")]}]}]}
+    return [{"name": "Bee Shop", "components": [{"type": "BeeShop", "shopUI": "Bee Shop UI/Shop",
+        "requirementItemDisplay": "Bee Shop UI/Shop/Preview#CosmeticDisplayer", "requirementItemName": "Bee Shop UI/Shop/Name#Text",
+        "requirementText": "Bee Shop UI/Shop/Task#Text", "equipButton": "Bee Shop UI/Shop/Equip#Button",
+        "unequipButton": "Bee Shop UI/Shop/Unequip#Button"}]}, ui], stand
+
+
 def music():
     track = lambda n, clip, vol: {"name": n, "components": [{"type": "AudioSource", "clip": clip, "loop": True, "volume": vol, "outputGroup": "Music"}]}
     return {"name": "Music", "components": [{"type": "MusicManager", "playDefaultTrackOnStart": False}], "children": [
@@ -345,7 +385,7 @@ def scene():
         {"name": "Skybox", "position": [0, -2000, 0], "children": [box("Far Meadow", (0, -3, 0), (400, 1, 400), "#9fc080", collider=False)] + [shape(f"Far Flower {n}", "sphere", (math.sin(n) * 60, 10 + 8 * (n % 3), math.cos(n) * 60), (14, 14, 14),
                             ["#f2a0c0", "#f0d060", "#a0d0f0"][n % 3]) for n in range(8)]},
         {"name": "Areas", "children": [
-            corridor("Hive Entrance", 0, "#9fb88f", "#8d8478", [
+            corridor("Hive Entrance", 0, "#9fb88f", "#8d8478", [bee_shop()[1],
                 shape("Hive Dome", "sphere", (0, 9, 40), (36, 24, 16), "#e8b530"),
                 shape("Dome Stripe", "sphere", (0, 9, 40), (37, 4, 16.5), "#5a3a10")]),
             corridor("Backyard", 200, "#8fb070", "#7a8a5a", [
@@ -390,6 +430,7 @@ def scene():
     coins += [{"template": "Coin", "name": f"Coin {n + 6}", "position": [200, 1, -10 + 6 * n]} for n in range(5)]
     objs.append({"name": "Coins", "components": [{"type": "CoinsManager"}], "children": coins})
     objs.insert(9, boss_area())
+    objs += bee_shop()[0]
     header = ("// The hive world's greybox, written by scripts/make_hive.py (edit the script, not this file):\n"
               "// the entrance, the backyard and the factory as corridors run northwards into each other's\n"
               "// teleporters, and the boss area with the bee queen's helix, the hollow sphere with its holes and\n"
