@@ -242,12 +242,13 @@ def sphere():
 def roof():
     x, y, z = ROOF
     top = y + 0.5
-    slabs = [box("Boss Platform", (x, top, z + 14), (44, 1, 16), "#6b4a8a"),
-             box("Boss Platform", (x, top, z - 14), (44, 1, 16), "#6b4a8a"),
-             box("Boss Platform", (x - 14, top, z), (16, 1, 12), "#6b4a8a"),
-             box("Boss Platform", (x + 14, top, z), (16, 1, 12), "#6b4a8a")]
+    # 36 square with a 12 square opening in the middle.
+    slabs = [box("Boss Platform", (x, top, z + 12), (36, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x, top, z - 12), (36, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x - 12, top, z), (12, 1, 12), "#6b4a8a"),
+             box("Boss Platform", (x + 12, top, z), (12, 1, 12), "#6b4a8a")]
     jars = []
-    for n, (dx, dz) in enumerate([(-18, -18), (18, -18), (-18, 18), (18, 18)]):
+    for n, (dx, dz) in enumerate([(-15, -15), (15, -15), (-15, 15), (15, 15)]):
         jars.append({"name": f"Honey Jar {n + 1}", "position": [x + dx, y - 0.8, z + dz], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.6, 1.4]},
             {"type": "DestructibleByAttack", "soundVolume": 1}],
@@ -262,7 +263,7 @@ def roof():
             {"type": "CharacterMotor", "stableGroundLayers": 1, "collidableLayers": 16385, "maxStableSlopeAngle": 60},
             {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
             {"type": "PurpleBearBoss", "motor": boss_path + "#CharacterMotor", "walkSpeed": 8, "dodgeSpeed": 14,
-             "dodgeSpeedCurve": {"keys": [[0, 1.4, 0, 0], [0.6, 1, 0, 0], [1, 0.3, 0, 0]]},
+             "dodgeSpeedCurve": {"keys": [[0, 2.6, 0, 0], [0.5, 2.2, 0, 0], [1, 1.2, 0, 0]]},
              "debrisProjectile": "Boss Debris", "purpleProjectile": "Purple Ball",
              "corners": "Boss Area/Roof/Corners", "beeSpawner": "Boss Area/Roof/Bee Spawner#FinalBossBeeSpawner",
              "endingCutscene": "Boss Area/Roof/Ending Cutscene#CutsceneAnimationController",
@@ -300,10 +301,8 @@ def boss_area():
     landing = (0, 30, 440)
     return {"name": "Boss Area", "children": [
         box("Arrival Floor", (0, -0.5, 362), (20, 1, 30), "#b08840"),
-        box("Arrival Wall West", (-10.5, 2.5, 362), (1, 5, 30), "#6a4a20"),
-        box("Arrival Wall East", (10.5, 2.5, 362), (1, 5, 30), "#6a4a20"),
         helix(),
-        {"name": "Helix Camera", "position": list(HELIX_CENTRE), "components": [
+        {"name": "Helix Camera", "position": [HELIX_CENTRE[0], HELIX_CENTRE[1] + 6, HELIX_CENTRE[2]], "components": [
             {"type": "HiveFightCamera", "radius": 50, "length": HELIX_LENGTH, "height": HELIX_HEIGHT, "duration": 120,
              "damageTriggerOffset": -10, "beeQueen": "Boss Area/Bee Queen#BeeQueenFight",
              "playerStartPoint": "Boss Area/Helix/Player Start",
@@ -320,7 +319,7 @@ def boss_area():
 
 def music():
     track = lambda n, clip, vol: {"name": n, "components": [{"type": "AudioSource", "clip": clip, "loop": True, "volume": vol, "outputGroup": "Music"}]}
-    return {"name": "Music", "components": [{"type": "MusicManager"}], "children": [
+    return {"name": "Music", "components": [{"type": "MusicManager", "playDefaultTrackOnStart": False}], "children": [
         track("Hive", "music/level_theme", 0.8), track("Birds Ambiance", "music/hub_theme", 0.5),
         track("Boss Phase 3 - 1", "music/boss_theme", 0.9), track("Boss Phase 3 - 2", "music/boss_theme", 0.9)]}
 
@@ -339,10 +338,11 @@ def scene():
             "timerDisplay": "GameManager/Canvas/Player UI/Timer/Text", "speedrunTimerDisplay": "GameManager/Canvas/Player UI/Speedrun Timer/Text"}]},
         {"name": "Hive", "components": [{"type": "HiveManager", "areas": ["Areas/Hive Entrance", "Areas/Backyard", "Boss Area", "Areas/Factory"],
             "endingTeleporter": "Teleporters/Ending Teleporter#TeleportTrigger"}]},
-        {"name": "Skybox", "position": [0, -2000, 0], "components": [
+        {"name": "Skybox Camera", "position": [0, -2000, 0], "components": [
             {"type": "Camera", "depth": -1, "fieldOfView": 60, "farClipPlane": 400},
-            {"type": "SkyboxCamera", "targetCamera": "Camera Rig/Main Camera#Camera"}],
-         "children": [shape(f"Far Flower {n}", "sphere", (math.sin(n) * 60, 10 + 8 * (n % 3), math.cos(n) * 60), (14, 14, 14),
+            {"type": "SkyboxCamera", "targetCamera": "Camera Rig/Main Camera#Camera"}]},
+        # The 1:25 backdrop the skybox camera looks at: giant flowers round a far meadow.
+        {"name": "Skybox", "position": [0, -2000, 0], "children": [box("Far Meadow", (0, -3, 0), (400, 1, 400), "#9fc080", collider=False)] + [shape(f"Far Flower {n}", "sphere", (math.sin(n) * 60, 10 + 8 * (n % 3), math.cos(n) * 60), (14, 14, 14),
                             ["#f2a0c0", "#f0d060", "#a0d0f0"][n % 3]) for n in range(8)]},
         {"name": "Areas", "children": [
             corridor("Hive Entrance", 0, "#9fb88f", "#8d8478", [
@@ -360,14 +360,14 @@ def scene():
             teleporter("Backyard Entrance Teleporter", (200, 1.5, 26), (400, 0.9, -24), 3, 2),
             teleporter("Factory Entrance 2 Teleporter", (400, 1.5, 26), (440, 0.9, -24), 3, 3, [call(HIVE, "EnableFactoryFog", 1)]),
             teleporter("Boss Entrance Teleporter", (440, 1.5, 26), (0, 0.9, 352), 2, 4, [call(HIVE, "EnableFactoryFog", 0)]),
-            {"name": "Ending Teleporter", "components": [{"type": "TeleportTrigger", "absolute": True, "playerPos": [0, 0.9, 990], "cameraPos": [0, 4, 980]}]},
+            {"name": "Ending Teleporter", "components": [{"type": "TeleportTrigger", "absolute": True, "playerPos": [0, 3.5, 990], "cameraPos": [0, 5, 980]}]},
         ]},
         {"name": "Checkpoint Zones", "children": [
             zone("Checkpoint 1", (200, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 1)]),
             zone("Checkpoint 2", (400, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 2)]),
             zone("Checkpoint 3", (440, 1.5, -18), (28, 3, 2), [call(HIVE, "SetCheckpoint", 3)]),
             zone("Checkpoint 4", (0, 1.5, 356), (18, 3, 2), [call(HIVE, "SetCheckpoint", 4)]),
-            zone("Credits Zone", (0, 1.5, 990), (8, 3, 8), [call(HIVE, "StartCredits")]),
+            zone("Credits Zone", (0, 0.6, 990), (8, 1.2, 8), [call(HIVE, "StartCredits")]),
         ]},
         {"name": "Boss Phase 3 Trigger", "position": [0, 31.5, 450], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [10, 3, 2]},

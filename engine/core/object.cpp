@@ -18,8 +18,7 @@ Tracked::~Tracked() = default;
 // ---- Transform ----------------------------------------------------------------------------------
 
 void Transform::setLocalRotation(const Quat& q) {
-  rot_ = glm::normalize(q);
-  Changed();
+  if (Assign(rot_, glm::normalize(q))) Changed();
 }
 
 void Transform::Changed() const {
@@ -70,8 +69,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parent();
-  pos_ = p ? p->InverseTransformPoint(world) : world;
-  Changed();
+  if (Assign(pos_, p ? p->InverseTransformPoint(world) : world)) Changed();
 }
 
 Quat Transform::rotation() const {
@@ -84,8 +82,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(const Quat& q) {
   const Transform* p = parent();
-  rot_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
-  Changed();
+  if (Assign(rot_, glm::normalize(p ? glm::inverse(p->rotation()) * q : q))) Changed();
 }
 
 Vec3 Transform::lossyScale() const {

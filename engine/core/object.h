@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,7 @@ class Transform {
 
   Vec3 localPosition() const { return pos_; }
   void setLocalPosition(const Vec3& p) {
-    pos_ = p;
-    Changed();
+    if (Assign(pos_, p)) Changed();
   }
   Quat localRotation() const { return rot_; }
   void setLocalRotation(const Quat& q);
@@ -36,8 +36,7 @@ class Transform {
   void setLocalEulerAngles(const Vec3& e) { setLocalRotation(Euler(e)); }
   Vec3 localScale() const { return scale_; }
   void setLocalScale(const Vec3& s) {
-    scale_ = s;
-    Changed();
+    if (Assign(scale_, s)) Changed();
   }
 
   Vec3 position() const;
@@ -86,6 +85,14 @@ class Transform {
   // Drops the kept world values here and below. A transform keeps a value only while its parent
   // keeps one too, so the walk stops at the first transform that keeps none.
   void Changed() const;
+  // Writes v into field; false when it held exactly these bits already (a layout pass writing
+  // the same place again keeps the world values below it).
+  template <class V>
+  static bool Assign(V& field, const V& v) {
+    if (std::memcmp(&field, &v, sizeof(V)) == 0) return false;
+    field = v;
+    return true;
+  }
 
   enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
   Object& owner_;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace eng {
 
@@ -20,11 +19,10 @@ constexpr float kStartInsideDepth = 1e-4f;
 // Bullet's narrow phase, so excluded objects (a character's own capsule above all) cost no GJK or
 // EPA. A body's compound counts while any of its colliders passes; its children are filtered one
 // by one again on each hit.
-bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorld::Filter& f,
-            const std::set<const Collider*>* skip = nullptr) {
+bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorld::Filter& f) {
   auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
   if (!o || o->getUserIndex() == 0) return false;
-  auto pass = [&](Collider* c) { return c && !(skip && skip->count(c)) && f(*c); };
+  auto pass = [&](Collider* c) { return c && f(*c); };
   if (const std::vector<Collider*>* children = w.BodyColliders(o)) {
     for (Collider* c : *children)
       if (pass(c)) return true;
@@ -70,42 +68,11 @@ struct RayCb : btCollisionWorld::RayResultCallback {
   }
 };
 
-struct SweepCb : btCollisionWorld::ConvexResultCallback {
-  const PhysicsWorld& w;
-  const PhysicsWorld::Filter& f;
-  const std::set<const Collider*>& skip;
-  btVector3 dir;
-  float dist;
-  ShapeHit best;
-  bool found = false;
-  SweepCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const std::set<const Collider*>& s, const Vec3& d,
-          float len)
-      : w(w_), f(f_), skip(s), dir(ToBt(d)), dist(len) {}
-  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f, &skip); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* c = w.Resolve(r.m_hitCollisionObject, child);
-    if (!c || skip.count(c) || !f(*c)) return m_closestHitFraction;
-    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    if (n.dot(dir) > 0) n = -n;
-    m_closestHitFraction = r.m_hitFraction;
-    best.collider = c;
-    best.normal = SafeNormalize(FromBt(n));
-    best.point = FromBt(r.m_hitPointLocal);
-    best.distance = r.m_hitFraction * dist;
-    found = true;
-    return r.m_hitFraction;
-  }
-};
-
 struct ContactCb : btCollisionWorld::ContactResultCallback {
   const PhysicsWorld& w;
   const PhysicsWorld::Filter& f;
   const btCollisionObject* self;
-  std::map<const Collider*, ShapeHit> found;
-  std::vector<const Collider*> order;
+  std::vector<ShapeHit> found;  // one per collider, deepest contact; a few at most
   ContactCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btCollisionObject* s) : w(w_), f(f_), self(s) {}
   bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
@@ -118,14 +85,60 @@ struct ContactCb : btCollisionWorld::ContactResultCallback {
     // m_normalWorldOnB points from B toward A.
     const Vec3 n = FromBt(cp.m_normalWorldOnB) * (selfIsA ? 1.0f : -1.0f);
     const Vec3 pt = FromBt(selfIsA ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
-    auto it = found.find(c);
-    if (it == found.end()) {
-      order.push_back(c);
-      found[c] = ShapeHit{c, pt, n, depth};
-    } else if (depth > it->second.distance) {
-      it->second = ShapeHit{c, pt, n, depth};
-    }
+    auto it = std::find_if(found.begin(), found.end(), [c](const ShapeHit& h) { return h.collider == c; });
+    if (it == found.end()) found.push_back(ShapeHit{c, pt, n, depth});
+    else if (depth > it->distance) *it = ShapeHit{c, pt, n, depth};
     return 0;
+  }
+};
+
+// A sweep skips the colliders its shape starts inside (deeper than kStartInsideDepth). Whether it
+// starts inside one is asked only of the objects the sweep hits, each once, with the same contact
+// test an overlap at the start would run, instead of an overlap against everything near the start.
+struct SweepCb : btCollisionWorld::ConvexResultCallback {
+  const PhysicsWorld& w;
+  const PhysicsWorld::Filter& f;
+  btCollisionObject probe;  // the shape at the start
+  std::vector<std::pair<const btCollisionObject*, std::vector<ShapeHit>>> tested;
+  btVector3 dir;
+  float dist;
+  ShapeHit best;
+  bool found = false;
+  SweepCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btConvexShape& shape, const btTransform& start,
+          const Vec3& d, float len)
+      : w(w_), f(f_), dir(ToBt(d)), dist(len) {
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    probe.setWorldTransform(start);
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
+  bool StartsInside(const Collider* c, const btCollisionObject* o) {
+    auto it = std::find_if(tested.begin(), tested.end(), [o](const auto& t) { return t.first == o; });
+    if (it == tested.end()) {
+      ContactCb cb(w, f, &probe);
+      w.bt().contactPairTest(&probe, const_cast<btCollisionObject*>(o), cb);
+      tested.emplace_back(o, std::move(cb.found));
+      it = tested.end() - 1;
+    }
+    for (const ShapeHit& h : it->second)
+      if (h.collider == c) return h.distance > kStartInsideDepth;
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = w.Resolve(r.m_hitCollisionObject, child);
+    if (!c || !f(*c)) return m_closestHitFraction;
+    if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+    if (StartsInside(c, r.m_hitCollisionObject)) return m_closestHitFraction;
+    btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) > 0) n = -n;
+    m_closestHitFraction = r.m_hitFraction;
+    best.collider = c;
+    best.normal = SafeNormalize(FromBt(n));
+    best.point = FromBt(r.m_hitPointLocal);
+    best.distance = r.m_hitFraction * dist;
+    found = true;
+    return r.m_hitFraction;
   }
 };
 
@@ -176,8 +189,7 @@ std::vector<ShapeHit> PhysicsWorld::Overlap(const btCollisionShape& shape, const
   probe.setWorldTransform(ToBt(pos, rot));
   ContactCb cb(*this, f, &probe);
   impl_->world.contactTest(&probe, cb);
-  std::vector<ShapeHit> out;
-  for (const Collider* c : cb.order) out.push_back(cb.found[c]);
+  std::vector<ShapeHit> out = std::move(cb.found);
   std::sort(out.begin(), out.end(),
             [](const ShapeHit& a, const ShapeHit& b) { return a.collider->instanceId() < b.collider->instanceId(); });
   return out;
@@ -187,12 +199,10 @@ bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const Vec3& from, co
                                 float dist, const Filter& f, ShapeHit& hit) const {
   const Vec3 d = SafeNormalize(dir);
   if (d == Vec3(0.0f) || !(dist > 0)) return false;
-  std::set<const Collider*> skip;
-  for (const ShapeHit& h : Overlap(shape, from, rot, f))
-    if (h.distance > kStartInsideDepth) skip.insert(h.collider);
-  SweepCb cb(*this, f, skip, d, dist);
   const btQuaternion q = ToBt(rot);
-  impl_->world.convexSweepTest(&shape, btTransform(q, ToBt(from)), btTransform(q, ToBt(from + d * dist)), cb, 0);
+  const btTransform start(q, ToBt(from));
+  SweepCb cb(*this, f, shape, start, d, dist);
+  impl_->world.convexSweepTest(&shape, start, btTransform(q, ToBt(from + d * dist)), cb, 0);
   if (!cb.found) return false;
   hit = cb.best;
   return true;

@@ -71,6 +71,7 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
   if (name == kCoinDetector && CoinHelper::boosterActive) return;
   if (name == kRevive && !firstReviveUsed) {
     firstReviveUsed = true;
+    eng::log::Info("AdsManager: the first revive of this visit needs no advert");
     GrantReward(name);
     return;  // the free revive needs no advert: nothing falls through to a second one
   }
@@ -78,8 +79,8 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
     GrantReward(name);
     return;
   }
-  // Six hearts are an advert reward too: its offer would otherwise be a button that does nothing.
-  if (name != kHundredCoins && name != kRevive && name != kMissionLife && name != kSixHearts) return;
+  // Six hearts are on in every slot not played as a speedrun, so their offer asks for nothing.
+  if (name != kHundredCoins && name != kRevive && name != kMissionLife) return;
   reward = name;
   // With no advert loaded nothing happens; the offer's button was not pressable then.
   if (!_isRewardedLoaded || !service_ || showing_) {
@@ -88,6 +89,7 @@ void AdsManager::ShowRewardedAd(const std::string& name) {
   }
   // A showing uses the loaded advert up: the offers wait for the next load.
   _isRewardedLoaded = false;
+  eng::log::Info("AdsManager: showing an advert for '{}'", name);
   service_->Show(kRewardedUnit);
 }
 
@@ -177,7 +179,9 @@ void AdsManager::OnAdShowComplete(const std::string& unit, eng::AdCompletion sta
   eng::Time::setTimeScale(1);
   // Whatever the end, the next offer needs a fresh advert.
   if (service_) service_->Load(unit);
-  if (state == eng::AdCompletion::Completed && unit == kRewardedUnit) GrantReward(reward);
+  const bool watched = state == eng::AdCompletion::Completed;
+  eng::log::Info("AdsManager: the advert was {}", watched ? "watched to the end" : "not watched to the end");
+  if (watched && unit == kRewardedUnit) GrantReward(reward);
 }
 
 void AdsManager::OnAdShowFailure(const std::string& unit, const std::string& error, const std::string& message) {

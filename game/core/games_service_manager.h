@@ -32,6 +32,7 @@ class GamesServiceManager : public eng::Component {
   static inline const std::string achievementFirstGoldBear = "achievement_first_gold_bear";
   static inline const std::string achievement20GoldBears = "achievement_20_gold_bears";
   static inline const std::string achievementAllStickers = "achievement_all_stickers";
+  static inline const std::string achievementArcadeCoins = "achievement_arcade_500_coins";
   // Every achievement, in the order the achievement screen lists them (each id is also the
   // translation key of its name).
   static const std::array<std::string, 6> kAchievements;

@@ -130,6 +130,22 @@ inline constexpr const char* kHubLogo = "Logo";
 // Below an enemy: the hit box that hurts the bear, and the one over its head that the bear lands in.
 inline constexpr const char* kAttackTrigger = "Attack Trigger";
 inline constexpr const char* kDeathTrigger = "Death Trigger";
+// The arcade's roots and its panels.
+inline constexpr const char* kJumpPads = "Jump Pads";          // child 0 the template pad
+inline constexpr const char* kArcadeBlocks = "Arcade Blocks";  // the parkour's templates, hidden
+inline constexpr const char* kRace = "Race";
+inline constexpr const char* kQuadBike = "Quad Bike";
+inline constexpr const char* kArcadeCircle = "Arcade Circle";
+inline constexpr const char* kArcadeExitPanel = "Arcade UI/Hub";       // from the scene root
+inline constexpr const char* kArcadeConfirmPanel = "Arcade UI/Go back";
+inline constexpr const char* kHubArcadePanel = "Hub UI/Arcade";        // the hub's arcade panel
+// Below the arcade manager's object ("Arcade UI").
+inline constexpr const char* kArcadeHub = "Hub";
+inline constexpr const char* kArcadeHubGo = "Hub/Go";
+inline constexpr const char* kArcadeGoBack = "Go back";
+inline constexpr const char* kArcadeGoBackGo = "Go back/Go";
+inline constexpr const char* kArcadeCoinsText = "Go back/Coins UI/Text";
+inline constexpr const char* kArcadeCoinsX2Text = "Go back/Coins UI x2/Text";
 }  // namespace paths
 
 // The bear model's bones that cosmetics dress, below the object with the BearCosmetics.

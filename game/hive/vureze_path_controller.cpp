@@ -54,7 +54,9 @@ void VurezePathController::SetEnemiesRange(float range) {
 
 void VurezePathController::Update() {
   PlayableVureze* v = PlayableVureze::Instance();
-  if (!v || !vureze) return;
+  // A companion not yet played cannot fall: a hidden one outside the sphere would cost the bear
+  // its hearts.
+  if (!v || !vureze || !v->_activated) return;
   if (CinematicManager* cm = CinematicManager::instance.get(); cm && cm->isRunning) return;
   const eng::Vec3 offset = v->transform().position() - _gravitySourcePosition;
   const float d = glm::dot(offset, offset);

@@ -44,10 +44,15 @@ void HiveManager::Start() {
   EnableFactoryFog(false);
   if (targetRespawnCheckpoint <= 0) {
     LoadArea(0);
+    // The scene's music manager may start after this one: the cut to the default track is set
+    // up when it plays.
     if (MusicManager* music = MusicManager::Instance()) {
-      music->SetFadeDuration(0);
       eng::Handle<MusicManager> m(music);
-      TWKUtils::Invoke(this, [m] { if (m) m->PlayDefault(); }, kDefaultMusicDelay);
+      TWKUtils::Invoke(this, [m] {
+        if (!m) return;
+        m->SetFadeDuration(0);
+        m->PlayDefault();
+      }, kDefaultMusicDelay);
     }
   } else {
     currentCheckpoint = targetRespawnCheckpoint;

@@ -94,6 +94,10 @@ void GamesServiceScreens::ShowAchievements(const std::vector<eng::LocalGamesServ
     SetText(row, "Name", LanguageManager::GetText(id));
     SetText(row, "Progress", percent >= 100 ? LanguageManager::GetText("ui_unlocked")
                                             : fmt::format("{}%", static_cast<int>(std::floor(percent))));
+    // An achievement still to earn shows its star greyed.
+    if (eng::Object* icon = row->Find("Icon"))
+      if (auto* image = icon->GetComponent<eng::UIImage>())
+        image->color = percent >= 100 ? eng::Color(1.0f, 0.85f, 0.4f, 1) : eng::Color(0.5f, 0.5f, 0.55f, 1);
     if (eng::Object* fill = row->Find("Bar/Fill"))
       if (auto* image = fill->GetComponent<eng::UIImage>()) image->fillAmount = static_cast<float>(percent / 100.0);
   }

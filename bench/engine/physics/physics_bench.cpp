@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -198,5 +199,43 @@ void BM_MotorVersusBulletController(benchmark::State& state) {
   for (auto& s : statics) world.removeCollisionObject(s.get());
 }
 BENCHMARK(BM_MotorVersusBulletController)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A moving platform: a kinematic body swinging up and down, each a little out of step.
+struct Swing : Component, MoverController {
+  Vec3 home{0.0f};
+  float phase = 0, t = 0;
+  void UpdateMovement(Vec3& goal, Quat&, float dt) override {
+    t += dt;
+    goal = home + Vec3(0, std::sin(t * 2 + phase) * 2, 0);
+  }
+};
+
+// One whole 0.02 s frame of N moving platforms on a grid: the per-platform cost should not grow
+// with N (items_per_second is platforms a second).
+void BM_MovingPlatformsFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto rt = MakeRuntime();
+  MakeBox(*rt, Vec3(0, -0.5f, 0), Vec3(400, 1, 400));
+  for (int i = 0; i < n; ++i) {
+    Object* o = rt->CreateObject("platform");
+    o->SetActive(false);
+    const Vec3 home(-180 + (i % 40) * 9.0f, 3, -180 + (i / 40) * 9.0f);
+    o->transform().setPosition(home);
+    o->AddComponent<BoxCollider>()->size = Vec3(4, 0.5f, 4);
+    auto* rb = o->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* m = o->AddComponent<PhysicsMover>();
+    auto* sw = o->AddComponent<Swing>();
+    sw->home = home;
+    sw->phase = static_cast<float>(i) * 0.37f;
+    m->setController(sw);
+    o->SetActive(true);
+  }
+  for (int i = 0; i < 5; ++i) rt->Tick(kStep);
+  for (auto _ : state) rt->Tick(kStep);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MovingPlatformsFrame)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -243,12 +243,10 @@ TEST_F(AdvertsTest, TheRewardsGrantedAtOnceAndTheListenersHearEveryGrant) {
   Ads().ShowRewardedAd("noSuchReward");
   EXPECT_FALSE(CardUp());
   Ads().ShowRewardedAd(ad_rewards::kSixHearts);
-  ASSERT_TRUE(CardUp()) << "six hearts need an advert";
-  Seconds(Card().showSeconds + 0.5f);
-  EXPECT_TRUE(HealthManager::doubleLife);
-  Seconds(Card().loadDelay + 0.1f);
+  EXPECT_FALSE(CardUp()) << "six hearts ask for no advert";
   Ads().ShowRewardedAd(ad_rewards::kMissionLife);
+  ASSERT_TRUE(CardUp()) << "a mission life needs an advert";
   Seconds(Card().showSeconds + 0.5f);
   EXPECT_EQ(heard, (std::vector<std::string>{ad_rewards::kCoinDetector, ad_rewards::kDoubleCoinsArcade,
-                                             ad_rewards::kSixHearts, ad_rewards::kMissionLife}));
+                                             ad_rewards::kMissionLife}));
 }

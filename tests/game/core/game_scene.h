@@ -29,7 +29,7 @@ class GameSceneTest : public RuntimeTest {
 
   void SetUp() override {
     RuntimeTest::SetUp();
-    CopyShippedAssets({"templates", "anim", "Languages", "sounds", "audio", "input"});
+    CopyShippedAssets({"templates", "anim", "Languages", "sounds", "audio", "input", "materials", "textures"});
     assets.Write("project.json",
                  R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
                  R"( "hive", "arcade", "credits"], "layers": {"5": "UI"}})");

@@ -129,3 +129,19 @@ TEST_F(CatalogueTest, RandomIndexFromSlotDrawsThatSlotAndRefusesOthers) {
   EXPECT_EQ(CosmeticsManager::GetRandomIndexFromSlot(4), -1);
   EXPECT_EQ(CosmeticsManager::GetRandomIndexFromSlot(-1), -1);
 }
+
+TEST_F(CatalogueTest, WardrobeNamesSortInTheLanguagesOwnTextOrder) {
+  // Bytes put "É" (0xC3 0x89) after every plain letter; French puts it with "E".
+  assets.Write("Languages/english", "cosmetic_052\tSkeleton\n");
+  assets.Write("Languages/french", "cosmetic_052\tSquelette\ncosmetic_095\t\xC3\x89" "charpe rouge\ncosmetic_096\t\xC3\x89" "charpe bleue\n"
+                                   "cosmetic_066\tcouche\ncosmetic_017\tN\xC5\x93ud papillon\n");
+  LanguageManager::SetLanguage(LanguageManager::Language::French);
+  CosmeticsManager::Init();
+  std::vector<int> order;
+  for (const Cosmetic* c : CosmeticsManager::cosmeticList)
+    if (c->type == T::Body && c->rarity == R::Common)
+      if (c->unlockId == 52 || c->unlockId == 95 || c->unlockId == 96 || c->unlockId == 66 || c->unlockId == 17)
+        order.push_back(c->unlockId);
+  // couche < Écharpe bleue < Écharpe rouge < Nœud papillon < Squelette: case and accents aside.
+  EXPECT_EQ(order, (std::vector<int>{66, 96, 95, 17, 52}));
+}

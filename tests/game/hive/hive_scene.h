@@ -16,6 +16,9 @@ class HiveSceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
+    assets.Write("project.json",
+                 R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
+                 R"( "hive", "arcade", "credits"], "layers": {"5": "UI", "14": "Player", "15": "Character"}})");
     HubManager::shouldLoadEndingScene = false;
     SaveGame& save = SaveManager::GetCurrentSave();
     save.emptySave = false;

@@ -96,7 +96,7 @@ struct LevelCase {
 void PrintTo(const LevelCase& level, std::ostream* os) { *os << level.scene; }
 
 const LevelCase kLevels[] = {
-    {"level_1", 1, -1, "tuto_move"},
+    {"level_1", 1, 6, "tuto_move"},
     {"level_2", 2, 8, "tuto_ice"},
     {"level_3", 3, 16, "tuto_sphinx"},
     {"level_4", 4, 24, "tuto_mouse"},
