@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics.h"
 #include "game/core/scene_names.h"
+#include "game/level/paper_plane.h"
 #include "game/player/player_controller.h"
 #include "game/progression/mission_controller.h"
 #include "game/progression/missions/mission_paths.h"
@@ -53,11 +54,12 @@ eng::Vec2 PlaneRings::BoostAngles(const eng::Vec3& d) {
 
 void PlaneRings::FixedUpdate() {
   PlayerController* player = PlayerController::instance.get();
-  if (!player || MissionSendBack::Busy() || player->inPlane) return;
+  const PaperPlane* flown = plane.get();
+  if (!player || MissionSendBack::Busy() || (flown && flown->IsPlayerIn())) return;
   const MissionController* mission = Controller(object());
   if ((mission && mission->MissionEnded()) || walkableArea.Contains(player->transform().position())) return;
   const eng::Object* ground = player->IsGrounded() ? player->GetGroundObject() : nullptr;
-  const eng::Object* planeRoot = plane ? plane->root() : nullptr;
+  const eng::Object* planeRoot = flown ? flown->object().root() : nullptr;
   const bool onForeignGround = ground && const_cast<eng::Object*>(ground)->root() != planeRoot;
   if (!onForeignGround && !player->IsInWater()) return;
   MissionSendBack::Now([this] {
@@ -89,5 +91,5 @@ void PlaneRings::OnTriggerEnter(eng::Collider& other) {
 
 void PlaneRings::Boost(const eng::Vec2& pitchYaw) {
   lastBoost = pitchYaw;
-  if (eng::Object* p = plane.get()) p->transform().setEulerAngles(eng::Vec3(pitchYaw.x, pitchYaw.y, 0));
+  if (PaperPlane* p = plane.get()) p->Boost(pitchYaw);
 }

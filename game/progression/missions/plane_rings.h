@@ -7,12 +7,14 @@
 #include "engine/math/math.h"
 #include "game/progression/missions/ring_course.h"
 
+class PaperPlane;
+
 class PlaneRings : public RingCourse {
  public:
-  eng::Handle<eng::Object> plane;  // the course's paper plane
+  eng::Handle<PaperPlane> plane;  // the course's paper plane
   eng::Bounds walkableArea;        // world box where the bear may walk off the plane
 
-  // The boost last asked for towards the next ring, degrees in [0, 360).
+  // The boost last asked of the plane towards the next ring, degrees in [0, 360).
   eng::Vec2 lastBoost{0.0f};
 
   void Start() override;
