@@ -326,7 +326,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
   if (!im.body) return;
   impl_->world.removeRigidBody(im.body.get());
   while (im.compound.getNumChildShapes() > 0) im.compound.removeChildShapeByIndex(im.compound.getNumChildShapes() - 1);
-  const btTransform inv = im.body->getWorldTransform().inverse();
+  // Children are placed relative to the body's object, not its Bullet pose: that pose can still be
+  // where the body was before a move the next sync has not applied yet (a collider switched back on
+  // after a teleport), and would leave the child offset by the whole move.
+  const btTransform inv = ToBt(b.transform().position(), b.transform().rotation()).inverse();
   for (std::size_t i = 0; i < b.colliders_.size(); ++i) {
     Collider* c = b.colliders_[i];
     c->childIndex_ = static_cast<int>(i);

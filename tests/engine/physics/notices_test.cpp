@@ -126,6 +126,50 @@ TEST_F(NoticeTest, DisablingAndDestroyingSendNoExitReEnablingSendsEnter) {
   EXPECT_FALSE(zone->GetComponent<Collider>()->enabled());
 }
 
+// A character capsule switched off, moved and switched back on (a teleport) must meet static
+// triggers as before: nothing where it lands clear of them, one enter when it walks into one.
+TEST_F(NoticeTest, CapsuleSwitchedOffMovedAndBackOnStillEntersStaticTriggers) {
+  struct Case {
+    Vec3 from, to;  // where the capsule is switched off, where it is switched back on
+    bool body;      // the character also holds a kinematic body (its capsule a child of it)
+  };
+  const Case cases[] = {
+      {Vec3(-5, 0, 0), Vec3(-8, 0, 0), false},  // from clear ground to clear ground
+      {Vec3(0, 0, 0), Vec3(-8, 0, 0), false},   // out of the zone
+      {Vec3(-8, 0, 0), Vec3(-5, 0, 0), false},  // back toward the zone
+      {Vec3(-5, 0, 0), Vec3(-8, 0, 0), true},
+      {Vec3(0, 0, 0), Vec3(-8, 0, 0), true},
+      {Vec3(-8, 0, 0), Vec3(-3, 0, 0), true},   // a stale offset would put the capsule in the zone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from x=" << c.from.x << " to x=" << c.to.x << " body " << c.body);
+    Object* zone = Box("zone", Vec3(0), Vec3(2), true);
+    Object* bear = Make("bear", c.from, [&](Object& o) {
+      auto* cap = o.AddComponent<CapsuleCollider>();
+      cap->setCharacter(true);
+      if (c.body) o.AddComponent<Rigidbody>()->isKinematic = true;
+    });
+    auto* blog = bear->AddComponent<NoticeLog>();
+    auto* cap = bear->GetComponent<CapsuleCollider>();
+    Steps(2);
+    blog->events.clear();
+    cap->setEnabled(false);
+    Steps(1);
+    bear->transform().setPosition(c.to);
+    cap->setEnabled(true);
+    Steps(2);
+    EXPECT_THAT(blog->events, ElementsAre()) << "a false entry where it landed";
+    for (float x = c.to.x; x <= 0.0f; x += 0.5f) {
+      bear->transform().setPosition(Vec3(x, 0, 0));
+      Steps(1);
+    }
+    EXPECT_EQ(blog->Count("TE:zone"), 1);
+    rt->Destroy(bear);
+    rt->Destroy(zone);
+    Steps(1);
+  }
+}
+
 TEST_F(NoticeTest, LayerChangesAndIgnoresApplyAtOnce) {
   Box("zone", Vec3(0), Vec3(2), true, 9);
   Physics::IgnoreLayerCollision(8, 9);
