@@ -197,10 +197,12 @@ TEST_F(FinalBossTest, AProjectileRisesForASecondThenFliesAtWhereTheCompanionWill
   eng::Object* late = rt->Instantiate("Purple Ball", {40, 1, 0}, eng::kQuatIdentity);
   Seconds(1.1f);
   late->GetComponent<PurpleBearProjectile>()->_velocity = eng::Vec3(0.0f);  // hangs where it was thrown
+  const eng::Handle<eng::Object> lateHandle(late);  // the object is freed once it is gone
   Seconds(8.8f);
+  ASSERT_NE(lateHandle.get(), nullptr);
   EXPECT_FALSE(late->destroying());
   Seconds(0.2f);
-  EXPECT_TRUE(late->destroying()) << "gone ten seconds after it was made";
+  EXPECT_TRUE(lateHandle.get() == nullptr || lateHandle.get()->destroying()) << "gone ten seconds after it was made";
 }
 
 TEST_F(FinalBossTest, ABattedBallFliesAtFiftyTowardTheBossAndTheBossSendsItBackAtTheCompanion) {
