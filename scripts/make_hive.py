@@ -190,7 +190,7 @@ def queen():
          "platformsHolder": "Boss Area/Helix/Platforms", "laser": "Boss Area/Bee Queen/Laser", "groundLayerMask": 1},
         {"type": "TriggerAction", "enterAction": [call("Boss Area/Bee Queen#BeeQueenFight", "KnockbackPlayer")]}],
         "children": [
-            {"name": "Model", "children": [
+            {"name": "Model", "components": [{"type": "Animator", "controller": "bee_queen"}], "children": [
                 shape("Abdomen", "sphere", (0, -0.6, -1.6), (2.6, 2.4, 3.4), "#f2c029"),
                 shape("Stripe 1", "sphere", (0, -0.6, -1.4), (2.7, 2.5, 0.6), "#2a2018"),
                 shape("Stripe 2", "sphere", (0, -0.6, -2.4), (2.4, 2.2, 0.5), "#2a2018"),
@@ -257,7 +257,7 @@ def companion():
          "gravityTransform": "Boss Area/Vureze/Gravity", "pathController": "Boss Area/Sphere#VurezePathController",
          "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera"}],
         "children": [
-            {"name": "vureze", "children": [
+            {"name": "vureze", "components": [{"type": "Animator", "controller": "companion_hive"}], "children": [
                 shape("Body", "sphere", (0, 0.05, 0), (0.9, 0.9, 0.9), "#9b6bd6"),
                 shape("Eye L", "sphere", (-0.17, 0.18, -0.38), (0.15, 0.2, 0.1), "#1b1630"),
                 shape("Eye R", "sphere", (0.17, 0.18, -0.38), (0.15, 0.2, 0.1), "#1b1630"),
@@ -332,7 +332,7 @@ def roof():
              "endingCutscene": "Boss Area/Roof/Ending Cutscene#CutsceneAnimationController",
              "body": boss_path + "/Model/Body", "artifact": "Boss Area/Roof/Artifact#ArtifactAnimation"}],
          "children": [
-             {"name": "Model", "position": [0, -1.2, 0], "children": [
+             {"name": "Model", "position": [0, -1.2, 0], "components": [{"type": "Animator", "controller": "purple_bear"}], "children": [
                  shape("Body", "sphere", (0, 1.1, 0), (1.8, 2.0, 1.6), "#7b3fb0"),
                  shape("Belly", "sphere", (0, 1.0, 0.5), (1.2, 1.4, 0.8), "#c9a0e8"),
                  shape("Head", "sphere", (0, 2.5, 0.1), (1.4, 1.3, 1.3), "#7b3fb0"),
