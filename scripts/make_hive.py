@@ -179,6 +179,13 @@ def helix():
         {"name": "Axis", "position": [0, 10, 400], "scale": [1.2, 14, 1.2], "components": [
             {"type": "MeshFilter", "mesh": "cylinder"}, {"type": "MeshRenderer", "castShadows": False, "materials": [{"color": "#7a4f12"}]}]},
         shape("Honey Sea", "cube", (0, -30, 400), (140, 1, 140), "#c98a12", emission="#3a2500"),
+        # Before the hand-over a fall into the honey costs the bear a heart and puts it back on the
+        # arrival floor; once the companion is played the honey hurts instead (PlayableVureze).
+        {"name": "Honey Sea Teleporter", "position": [0, -27, 400], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [140, 4, 140]},
+            {"type": "TeleportTrigger", "absolute": True, "dealDamageOnTeleport": True, "playerPos": [0, 0.9, 352], "cameraPos": [0, 3.9, 344]}]},
+        {"name": "Honey Sea Damage", "tag": "Damage", "active": False, "position": [0, -28, 400], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [140, 2, 140]}]},
     ]}
 
 
@@ -255,7 +262,8 @@ def companion():
          "attackTrigger": "Boss Area/Vureze/Attack", "body": "Boss Area/Vureze/vureze/Body",
          "shadow": "Boss Area/Vureze/Shadow", "gravitySourcePosition": list(SPHERE),
          "gravityTransform": "Boss Area/Vureze/Gravity", "pathController": "Boss Area/Sphere#VurezePathController",
-         "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera"}],
+         "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera",
+         "honeySeaTeleporter": "Boss Area/Helix/Honey Sea Teleporter", "honeySeaDamageTrigger": "Boss Area/Helix/Honey Sea Damage"}],
         "children": [
             {"name": "vureze", "components": [{"type": "Animator", "controller": "companion_hive"}], "children": [
                 shape("Body", "sphere", (0, 0.05, 0), (0.9, 0.9, 0.9), "#9b6bd6"),
@@ -440,7 +448,13 @@ def scene():
         {"name": "Level Managers", "components": [{"type": "HealthManager"}, {"type": "TimerManager",
             "timerDisplay": "GameManager/Canvas/Player UI/Timer/Text", "speedrunTimerDisplay": "GameManager/Canvas/Player UI/Speedrun Timer/Text"}]},
         {"name": "Hive", "components": [{"type": "HiveManager", "areas": ["Areas/Hive Entrance", "Areas/Backyard", "Boss Area", "Areas/Factory"],
-            "endingTeleporter": "Teleporters/Ending Teleporter#TeleportTrigger"}]},
+            "endingTeleporter": "Teleporters/Ending Teleporter#TeleportTrigger", "endingUITransition": "Ending Transition UI/Fade"}]},
+        # The white-out of the ending teleport, shown by StartEndingScene; its clip clears it.
+        {"name": "Ending Transition UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 7}], "children": [
+            {"name": "Fade", "active": False, "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#fffaf0", "raycastTarget": False}, {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
+                {"type": "ClipPlayer", "clip": "hive_ending_fade", "unscaledTime": True}]}]},
         {"name": "Skybox Camera", "position": [0, -2000, 0], "components": [
             {"type": "Camera", "depth": -1, "fieldOfView": 60, "farClipPlane": 400},
             {"type": "SkyboxCamera", "targetCamera": "Camera Rig/Main Camera#Camera"}]},
