@@ -157,7 +157,9 @@ SPHERE = (0, 100, 600)
 SPHERE_R = 85
 PANEL_T = 1.5
 HOLES = {(-60, 0), (-75, 90), (-75, 270), (-45, 45), (-45, 315), (-30, 30)}
-PILLARS = [(-84, 180), (-76, 180), (-68, 180), (-60, 180), (-52, 180), (-44, 180)]
+# The pillar line starts 14 degrees from the bottom: nearer, its first pillar stands where the
+# companion's camera waits behind it at the hand-over.
+PILLARS = [(-76, 180), (-68, 180), (-60, 180), (-52, 180), (-44, 180), (-36, 180)]
 PILLAR_TOP = 66
 ROOF = (0, 90, 800)
 CORNER_Y = 88.8
