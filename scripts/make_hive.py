@@ -87,6 +87,7 @@ def backyard():
     # The rafts sway 2 either side of their lane, up to 5 off the river's line: the bed is widened
     # eastwards so they keep clear of the walk at x 200.
     east["position"][0] = RIVER_EAST + 0.5
+    east["position"][1], east["scale"][1] = 5, 10  # the high rafts are no step over it
     for wall in (south, north):
         wall["position"][0], wall["scale"][0] = (184 + RIVER_EAST + 1) / 2, RIVER_EAST + 1 - 184
     river_w = RIVER_EAST - RIVER_BANK
@@ -121,6 +122,13 @@ def gear_slope():
         {"name": "Slope Gears", "position": [x, top + 1, hi], "components": [{"type": "HiveSlopeGears", "gearCount": 6}],
          "children": [gear(n) for n in range(6)]},
     ]
+
+
+def high_walls(c, height=10):
+    """The corridor's walls raised: its ledge stands as high as ordinary walls."""
+    for wall in c["children"][1:5]:
+        wall["position"][1], wall["scale"][1] = height / 2, height
+    return c
 
 
 def parts_conveyor():
@@ -469,7 +477,7 @@ def scene():
                 shape("Dome Stripe", "sphere", (0, 9, 40), (37, 4, 16.5), "#5a3a10")]),
             backyard(),
             {"name": "Factory", "children": [
-                corridor("Factory Hall", 400, "#9a8a70", "#5a4a3a", gear_slope()),
+                high_walls(corridor("Factory Hall", 400, "#9a8a70", "#5a4a3a", gear_slope())),
                 corridor("Factory Hall 2", 440, "#8a7a60", "#4a3a2a", parts_conveyor())]},
         ]},
         {"name": "Teleporters", "children": [
