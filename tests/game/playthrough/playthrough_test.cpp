@@ -1,0 +1,274 @@
+// The whole game played through the executable as a player would, from an empty data folder: the
+// title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
+// entered through the hub's own door and played to a freed bear, back to the hub through the
+// result panel, and the hive through its door. The runs share one data folder; each starts in the
+// scene the one before ended in, and every scene change inside a run is made by the game's own
+// menus, doors and triggers. The scenes a run went through are read from its trace (an object only
+// one scene holds), the progress from data.json.
+#include "game/core/save_manager.h"
+#include "support/dump.h"
+#include "support/fixture.h"
+#include "support/level_routes.h"
+#include "support/scripted_input.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using twk::test::DumpComponent;
+using twk::test::DumpObject;
+using twk::test::GroundWalker;
+using twk::test::InputScript;
+using twk::test::RunCommand;
+using twk::test::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A root object that only one scene holds, traced to see which scene ran in each frame.
+const std::vector<std::pair<std::string, std::string>> kSceneMarkers = {
+    {"Menu Manager", "save_select"}, {"Intro Manager", "intro"}, {"Hub UI", "hub"},
+    {"Cages", "level"},              {"Hive", "hive"},          {"Credits", "credits"},
+};
+
+// Frames from the press on a door panel's GO to the new scene's first frame (the launch, the
+// loading screen's wait and its volume ramp), and from there until input is listened to again
+// (the fade-in).
+constexpr int kGoToLoadFrames = 330;
+constexpr int kLoadToInputFrames = 62;
+// From the press on the result panel's "Hub" to the hub standing at the level's exit.
+constexpr int kHubButtonToHubFrames = 260;
+
+struct GameRun {
+  int code = -1;
+  std::string log;
+  nlohmann::json dump;
+  // The scenes in the order they ran, each with its first frame.
+  std::vector<std::pair<std::string, int>> scenes;
+  std::vector<std::string> SceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& s : scenes) out.push_back(s.first);
+    return out;
+  }
+  int FirstFrameOf(const std::string& scene) const {
+    for (const auto& s : scenes)
+      if (s.first == scene) return s.second;
+    return -1;
+  }
+};
+
+std::vector<std::pair<std::string, int>> ScenesFromTrace(const std::string& csv) {
+  std::vector<std::pair<std::string, int>> out;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    if (f.size() != 6) continue;
+    for (const auto& [marker, scene] : kSceneMarkers)
+      if (f[2] == marker && (out.empty() || out.back().first != scene)) out.emplace_back(scene, std::stoi(f[0]));
+  }
+  return out;
+}
+
+// A shipped scene file, comments allowed.
+nlohmann::json ReadScene(const std::string& name) {
+  std::ifstream in(fs::path(TWK_DEFAULT_ASSETS_DIR) / "scenes" / (name + ".json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str(), nullptr, true, true);
+}
+
+// The world x and z of a placed object, by its path of names from a root (a template instance
+// without a name of its own goes by its template's; parents unrotated).
+std::pair<float, float> ScenePosition(const nlohmann::json& scene, const std::string& path) {
+  const nlohmann::json* level = &scene["objects"];
+  float x = 0, z = 0;
+  std::stringstream parts(path);
+  for (std::string name; std::getline(parts, name, '/');) {
+    const nlohmann::json* found = nullptr;
+    for (const auto& o : *level)
+      if (o.value("name", o.value("template", "")) == name) found = &o;
+    if (!found) throw std::runtime_error("no " + path + " in the scene");
+    if (found->contains("position")) x += (*found)["position"][0].get<float>(), z += (*found)["position"][2].get<float>();
+    static const nlohmann::json kNone = nlohmann::json::array();
+    level = found->contains("children") ? &(*found)["children"] : &kNone;
+  }
+  return {x, z};
+}
+
+class PlaythroughTest : public ::testing::Test {
+ protected:
+  // One run of the game on the shared data folder, starting on the title or in `scene`.
+  GameRun Play(const InputScript& input, int frames, const std::string& scene = "") {
+    dir.Write("input.jsonl", input.str());
+    std::string markers;
+    for (const auto& m : kSceneMarkers) markers += (markers.empty() ? "" : ",") + m.first;
+    const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
+                            (scene.empty() ? "" : " --scene " + scene) + " --input " + dir.str() +
+                            "/input.jsonl --data-dir " + dir.str() + "/data --dump " + dir.str() +
+                            "/dump.json --trace " + dir.str() + "/trace.csv --trace-objects \"Player," + markers +
+                            "\" 2>&1";
+    const auto res = RunCommand(cmd);
+    GameRun run;
+    run.code = res.code;
+    run.log = res.out;
+    if (fs::exists(dir.path() / "dump.json")) run.dump = nlohmann::json::parse(dir.Read("dump.json"));
+    run.scenes = ScenesFromTrace(dir.Read("trace.csv"));
+    return run;
+  }
+
+  nlohmann::json Slot() const {
+    const auto text = SaveManager::Unscramble(dir.Read("data/data.json"));
+    if (!text) return {};
+    return nlohmann::json::parse(*text)["saveA"];
+  }
+
+  std::vector<int> FreedBears() const {
+    std::vector<int> out;
+    const nlohmann::json slot = Slot();
+    if (!slot.contains("savedBears")) return out;
+    for (int i = 0; i < static_cast<int>(slot["savedBears"].size()); ++i)
+      if (slot["savedBears"][i].get<bool>()) out.push_back(i);
+    return out;
+  }
+
+  // Bears freed in an earlier session, written into slot A as the game writes it: the hub's doors
+  // to levels 2, 3 and 4 and the hive open at 4, 8, 12 and 22 freed bears, and a visit to a level
+  // here frees one.
+  void AddEarlierProgress(std::initializer_list<int> bears) {
+    const auto text = SaveManager::Unscramble(dir.Read("data/data.json"));
+    ASSERT_TRUE(text) << "no readable save to add to";
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(*text);
+    for (int b : bears) record["saveA"]["savedBears"][b] = true;
+    dir.Write("data/data.json", SaveManager::Scramble(record.dump()));
+  }
+
+  // From the hub's arrival point, after `wait` frames (the unlock cinematics a new count of freed
+  // bears plays), through `legs` onto the door at `door`; returns the frame of the press on GO.
+  int WalkOntoDoor(InputScript& input, int wait, std::initializer_list<std::pair<float, float>> legs,
+                   const std::string& door) {
+    GroundWalker walk(input, wait, arrival_.first, arrival_.second, 0);
+    walk.Through(legs);
+    const auto [x, z] = ScenePosition(hub_, door);
+    // Stop short of the pad's middle: the bear is drawn onto it and the panel opens with GO
+    // selected, which a W still held would move away from.
+    const int on = walk.To(x, z, kDoorStopShort);
+    input.Tap(on + 40, "Enter");
+    return on + 40;
+  }
+
+  // The result panel's "Hub": three steps right from its first button, then confirm; returns the
+  // frame at which the hub stands at the level's exit.
+  static int LeaveByTheHubButton(InputScript& input, int frame) {
+    for (int i = 0; i < 3; ++i, frame += 12) input.Tap(frame, "Right");
+    input.Tap(frame + 10, "Enter");
+    return frame + 10 + kHubButtonToHubFrames;
+  }
+
+  // A level entered through its door, played from its start by the key-five route to Cage 5, and
+  // left by the result panel's Hub button.
+  void PlayLevelThroughItsDoor(int level, int wait, std::initializer_list<std::pair<float, float>> legs,
+                               const std::string& door, int bear) {
+    SCOPED_TRACE("level_" + std::to_string(level));
+    InputScript input;
+    const int go = WalkOntoDoor(input, wait, legs, door);
+    const int start = go + kGoToLoadFrames + kLoadToInputFrames;
+    input.Route(twk::test::kKeyFiveRoute, start);
+    const int end = LeaveByTheHubButton(input, start + twk::test::kKeyFiveRouteFrames + 30);
+    const GameRun run = Play(input, end, "hub");
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hub", "level", "hub"})) << run.log;
+    EXPECT_EQ(run.FirstFrameOf("level"), go + kGoToLoadFrames) << "the door's launch and loading took longer";
+    EXPECT_EQ(run.dump.value("scene", ""), "hub");
+    const auto freed = FreedBears();
+    EXPECT_NE(std::find(freed.begin(), freed.end(), bear), freed.end()) << "bear " << bear << " was not freed";
+  }
+
+  static constexpr float kDoorStopShort = 1.5f;
+  TempDir dir;
+  const nlohmann::json hub_ = ReadScene("hub");
+  const std::pair<float, float> arrival_ = ScenePosition(hub_, "Player");
+};
+
+TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHive) {
+  // 1. First launch: the onboarding proposes English with its confirm button selected; confirming
+  // starts slot A, which is empty, so the story intro plays (every press moves its captions on),
+  // then the hub's first visit with its cutscene and the companion's lines, then the level 1 door
+  // north of the arrival point.
+  {
+    InputScript input;
+    input.Tap(45, "Enter");
+    input.TapEvery("Space", 120, 1800, 20);
+    GroundWalker walk(input, 1850, arrival_.first, arrival_.second, 0);
+    const auto [x, z] = ScenePosition(hub_, "Entrances/Level 1 Entrance");
+    const int go = walk.To(x, z, kDoorStopShort) + 40;
+    input.Tap(go, "Enter");
+    const GameRun run = Play(input, go + kGoToLoadFrames + 120);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "intro", "hub", "level"}));
+    EXPECT_EQ(run.dump.value("scene", ""), "level_1");
+    const auto prefs = nlohmann::json::parse(dir.Read("data/prefs.json"));
+    EXPECT_EQ(prefs.value("lang", ""), "english");
+    EXPECT_EQ(prefs.value("started", 0), 1);
+    const nlohmann::json slot = Slot();
+    ASSERT_FALSE(slot.is_null()) << "nothing saved";
+    EXPECT_FALSE(slot.value("emptySave", true));
+    EXPECT_TRUE(slot.value("daraderuzCutscene", false)) << "the hub's first visit was not recorded";
+  }
+
+  // 2. Level 1 from its start to the first cage by the route its own test walks, then the result
+  // panel's Hub button. This run starts in "level_1" where the last one ended: the recorded route
+  // turns with the camera, whose automatic follow waits for the first second of the process, so it
+  // is walked from a fresh start of the scene.
+  {
+    InputScript input;
+    input.Route(twk::test::kLevel1Route, 0);
+    const int end = LeaveByTheHubButton(input, twk::test::kLevel1RouteFrames + 30);
+    const GameRun run = Play(input, end, "level_1");
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"level", "hub"}));
+    EXPECT_EQ(run.dump.value("scene", ""), "hub");
+    EXPECT_EQ(FreedBears(), std::vector<int>{0});
+  }
+
+  // 3-5. Levels 2, 3 and 4 through their doors: east through the gap in the ring of freed bears,
+  // west through the opened blocker, north round the level 1 pad to the shrinking machine.
+  AddEarlierProgress({1, 2, 3});
+  PlayLevelThroughItsDoor(2, 400, {{0, 0}}, "Entrances/Level 2 Entrance", 12);
+  AddEarlierProgress({13, 14, 15});
+  PlayLevelThroughItsDoor(3, 750, {{0, 0}}, "Entrances/Level 3 Entrance", 20);
+  AddEarlierProgress({21, 22, 23});
+  PlayLevelThroughItsDoor(4, 450, {{0, 0}, {0, 13}, {-5, 20}}, "Entrances/Level 4 Entrance", 28);
+  EXPECT_EQ(FreedBears(), (std::vector<int>{0, 1, 2, 3, 12, 13, 14, 15, 20, 21, 22, 23, 28}));
+
+  // 6. The hive's door, then north through every teleporter and checkpoint zone into the boss area.
+  AddEarlierProgress({4, 5, 6, 7, 8, 9, 10, 11, 16});
+  {
+    InputScript input;
+    const int go = WalkOntoDoor(input, 450, {{0, 0}, {20, 0}}, "Entrances/Hive Entrance");
+    const int start = go + kGoToLoadFrames + kLoadToInputFrames;
+    input.Key(start, "W", true);
+    const GameRun run = Play(input, start + 1560, "hub");
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hub", "hive"}));
+    EXPECT_EQ(run.dump.value("scene", ""), "hive");
+    const auto* hive = DumpComponent(DumpObject(run.dump, "Hive"), "HiveManager");
+    ASSERT_NE(hive, nullptr);
+    EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 4);
+    EXPECT_EQ((*hive)["state"]["currentArea"], 2);
+  }
+}
+
+}  // namespace
