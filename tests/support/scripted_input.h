@@ -67,6 +67,7 @@ class GroundWalker {
   static constexpr int kTurnFrames = 14;     // the stick held until the bear faces its new way
   static constexpr float kTurnStick = 0.3f;  // a light push: the bear turns almost on the spot, so
                                              // the camera's automatic follow hardly swings
+  static constexpr float kTurnAdvance = 0.5f;  // units the bear moves on while it turns
   static constexpr int kSettleFrames = 20;  // after a run, until the bear stands still
 
   GroundWalker(InputScript& script, int frame, float x, float z, float yaw)
@@ -84,9 +85,10 @@ class GroundWalker {
       frame_ += kTurnFrames;
       script_.Axis(frame_, "MoveX", 0).Axis(frame_, "MoveY", 0);
     }
+    const float advance = std::fabs(turn) > 1.0f ? kTurnAdvance : 0.0f;
     script_.Tap(frame_, "R");
     frame_ += 2;
-    const float distance = std::hypot(dx, dz) - stopShort;
+    const float distance = std::hypot(dx, dz) - stopShort - advance;
     const int run = static_cast<int>(std::lround((distance + kRunLoss) / kRunSpeed));
     script_.Key(frame_, "W", true).Key(frame_ + run, "W", false);
     frame_ += run + kSettleFrames;
@@ -99,6 +101,11 @@ class GroundWalker {
     for (const auto& [x, z] : points) To(x, z);
     return frame_;
   }
+  // Nothing pressed for a while (a cinematic holding the bear, a panel opening).
+  int Wait(int frames) { return frame_ += frames; }
+  // Where the bear is known to stand now, when something other than the walk moved it (the camera
+  // must be behind it again: tap R and wait first).
+  void StandsAt(float x, float z) { x_ = x, z_ = z; }
   int frame() const { return frame_; }
 
  private:

@@ -1,9 +1,10 @@
 // The whole game played through the executable as a player would, from an empty data folder: the
 // title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
 // entered through the hub's own door and played to a freed bear, back to the hub through the
-// result panel, and the hive through its door. The runs share one data folder; each starts in the
-// scene the one before ended in, and every scene change inside a run is made by the game's own
-// menus, doors and triggers. The scenes a run went through are read from its trace (an object only
+// result panel, the hive through its door into its boss area, and at the next launch the credits
+// from the title to their end. The runs share one data folder; each starts in the scene the one
+// before ended in (the last one as a new launch, on the title), and every scene change inside a
+// run is made by the game's own menus, doors and triggers. The scenes a run went through are read from its trace (an object only
 // one scene holds), the progress from data.json.
 #include "game/core/save_manager.h"
 #include "support/dump.h"
@@ -196,17 +197,42 @@ class PlaythroughTest : public ::testing::Test {
     EXPECT_NE(std::find(freed.begin(), freed.end(), bear), freed.end()) << "bear " << bear << " was not freed";
   }
 
-  static constexpr float kDoorStopShort = 1.5f;
+  // Level 1 from its start, entered through the door (input listened to from `start`): onto Key 1,
+  // south of the crate pen, to the cages' cinematic band (which holds the bear at its north edge:
+  // one press ends the typing, the next the line, R puts the camera behind the bear again), west to
+  // above Cage 1 and into its front, then the attack. The recorded route of the level's own test
+  // turns with the camera, whose automatic follow only waits for the first second of the process,
+  // so after a door it would curve away; these legs run straight whatever the camera did before.
+  // Returns the frame of the attack.
+  int PlayLevel1(InputScript& input, int start) {
+    const nlohmann::json level = ReadScene("level_1");
+    const auto [sx, sz] = ScenePosition(level, "Player");
+    const auto [kx, kz] = ScenePosition(level, "Keys/Key 1");
+    const auto [bx, bz] = ScenePosition(level, "Cinematic Triggers/Cages Intro");
+    const auto [cx, cz] = ScenePosition(level, "Cages/Cage 1");
+    GroundWalker walk(input, start, sx, sz, 90);  // the bear starts facing east
+    walk.Through({{kx, kz}, {21.8f, -0.6f}, {bx, bz + 3}});
+    const int held = walk.To(bx, bz + 0.4f);
+    input.Tap(held + 30, "Space").Tap(held + 70, "Space").Tap(held + 110, "R");
+    walk.Wait(150);
+    walk.StandsAt(bx, bz + 1.5f);
+    walk.To(cx, bz + 1.5f);
+    const int atCage = walk.To(cx, cz + 0.5f);  // the cage's box stops the bear at its front
+    input.Tap(atCage, "F");
+    return atCage;
+  }
+
+  static constexpr float kDoorStopShort = 1.0f;
   TempDir dir;
   const nlohmann::json hub_ = ReadScene("hub");
   const std::pair<float, float> arrival_ = ScenePosition(hub_, "Player");
 };
 
-TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHive) {
+TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCredits) {
   // 1. First launch: the onboarding proposes English with its confirm button selected; confirming
   // starts slot A, which is empty, so the story intro plays (every press moves its captions on),
-  // then the hub's first visit with its cutscene and the companion's lines, then the level 1 door
-  // north of the arrival point.
+  // then the hub's first visit with its cutscene and the companion's lines. Then the level 1 door
+  // north of the arrival point, and level 1 to Key 1 and Cage 1, and back by the Hub button.
   {
     InputScript input;
     input.Tap(45, "Enter");
@@ -215,10 +241,12 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHive) {
     const auto [x, z] = ScenePosition(hub_, "Entrances/Level 1 Entrance");
     const int go = walk.To(x, z, kDoorStopShort) + 40;
     input.Tap(go, "Enter");
-    const GameRun run = Play(input, go + kGoToLoadFrames + 120);
+    const int freed = PlayLevel1(input, go + kGoToLoadFrames + kLoadToInputFrames);
+    const GameRun run = Play(input, LeaveByTheHubButton(input, freed + 60));
     ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "intro", "hub", "level"}));
-    EXPECT_EQ(run.dump.value("scene", ""), "level_1");
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "intro", "hub", "level", "hub"}));
+    EXPECT_EQ(run.FirstFrameOf("level"), go + kGoToLoadFrames) << "the door's launch and loading took longer";
+    EXPECT_EQ(run.dump.value("scene", ""), "hub");
     const auto prefs = nlohmann::json::parse(dir.Read("data/prefs.json"));
     EXPECT_EQ(prefs.value("lang", ""), "english");
     EXPECT_EQ(prefs.value("started", 0), 1);
@@ -226,20 +254,6 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHive) {
     ASSERT_FALSE(slot.is_null()) << "nothing saved";
     EXPECT_FALSE(slot.value("emptySave", true));
     EXPECT_TRUE(slot.value("daraderuzCutscene", false)) << "the hub's first visit was not recorded";
-  }
-
-  // 2. Level 1 from its start to the first cage by the route its own test walks, then the result
-  // panel's Hub button. This run starts in "level_1" where the last one ended: the recorded route
-  // turns with the camera, whose automatic follow waits for the first second of the process, so it
-  // is walked from a fresh start of the scene.
-  {
-    InputScript input;
-    input.Route(twk::test::kLevel1Route, 0);
-    const int end = LeaveByTheHubButton(input, twk::test::kLevel1RouteFrames + 30);
-    const GameRun run = Play(input, end, "level_1");
-    ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"level", "hub"}));
-    EXPECT_EQ(run.dump.value("scene", ""), "hub");
     EXPECT_EQ(FreedBears(), std::vector<int>{0});
   }
 
@@ -268,6 +282,19 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHive) {
     ASSERT_NE(hive, nullptr);
     EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 4);
     EXPECT_EQ((*hive)["state"]["currentArea"], 2);
+  }
+
+  // 7. The next launch: the title, past its logo, down to the options row and right to Credits,
+  // which scroll to their end and, the final boss not beaten yet, go back to the title.
+  {
+    InputScript input;
+    input.Tap(30, "Space");
+    input.Taps(60, 15, {"Down", "Right", "Enter"});
+    const GameRun run = Play(input, 2500);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "credits", "save_select"}));
+    EXPECT_EQ(run.dump.value("scene", ""), "save_select");
+    EXPECT_FALSE(Slot().value("finalBoss", true));
   }
 }
 
