@@ -111,13 +111,14 @@ std::pair<float, float> ScenePosition(const nlohmann::json& scene, const std::st
 
 class PlaythroughTest : public ::testing::Test {
  protected:
-  // One run of the game on the shared data folder, starting on the title or in `scene`.
-  GameRun Play(const InputScript& input, int frames, const std::string& scene = "") {
+  // One run of the game on the shared data folder, starting on the title or in `scene`, with
+  // frames of `dt` seconds.
+  GameRun Play(const InputScript& input, int frames, const std::string& scene = "", const std::string& dt = "") {
     dir.Write("input.jsonl", input.str());
     std::string markers;
     for (const auto& m : kSceneMarkers) markers += (markers.empty() ? "" : ",") + m.first;
     const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
-                            (scene.empty() ? "" : " --scene " + scene) + " --input " + dir.str() +
+                            (scene.empty() ? "" : " --scene " + scene) + (dt.empty() ? "" : " --dt " + dt) + " --input " + dir.str() +
                             "/input.jsonl --data-dir " + dir.str() + "/data --dump " + dir.str() +
                             "/dump.json --trace " + dir.str() + "/trace.csv --trace-objects \"Player," + markers +
                             "\" 2>&1";
@@ -257,17 +258,22 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
     EXPECT_EQ(FreedBears(), std::vector<int>{0});
   }
 
-  // 3-5. Levels 2, 3 and 4 through their doors: east through the gap in the ring of freed bears,
-  // west through the opened blocker, north round the level 1 pad to the shrinking machine.
+  // 2-4. Levels 2, 3 and 4 through their doors, each after the unlock cinematics its new count of
+  // freed bears plays: east through the gap in the ring of freed bears, west through it and the
+  // opened blocker, north through it and round the level 1 pad to the shrinking machine.
+  ASSERT_FALSE(HasFatalFailure());
   AddEarlierProgress({1, 2, 3});
   PlayLevelThroughItsDoor(2, 400, {{0, 0}}, "Entrances/Level 2 Entrance", 12);
+  ASSERT_FALSE(HasFatalFailure());
   AddEarlierProgress({13, 14, 15});
   PlayLevelThroughItsDoor(3, 750, {{0, 0}}, "Entrances/Level 3 Entrance", 20);
+  ASSERT_FALSE(HasFatalFailure());
   AddEarlierProgress({21, 22, 23});
   PlayLevelThroughItsDoor(4, 450, {{0, 0}, {0, 13}, {-5, 20}}, "Entrances/Level 4 Entrance", 28);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(FreedBears(), (std::vector<int>{0, 1, 2, 3, 12, 13, 14, 15, 20, 21, 22, 23, 28}));
 
-  // 6. The hive's door, then north through every teleporter and checkpoint zone into the boss area.
+  // 5. The hive's door, then north through every teleporter and checkpoint zone into the boss area.
   AddEarlierProgress({4, 5, 6, 7, 8, 9, 10, 11, 16});
   {
     InputScript input;
@@ -284,13 +290,14 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
     EXPECT_EQ((*hive)["state"]["currentArea"], 2);
   }
 
-  // 7. The next launch: the title, past its logo, down to the options row and right to Credits,
-  // which scroll to their end and, the final boss not beaten yet, go back to the title.
+  // 6. The next launch: the title, past its logo, down to the options row and right to Credits,
+  // which scroll to their end (some 40 s, played in frames of 0.05 s) and, the final boss not
+  // beaten yet, go back to the title.
   {
     InputScript input;
-    input.Tap(30, "Space");
-    input.Taps(60, 15, {"Down", "Right", "Enter"});
-    const GameRun run = Play(input, 2500);
+    input.Tap(10, "Space");
+    input.Taps(20, 5, {"Down", "Right", "Enter"});
+    const GameRun run = Play(input, 860, "", "0.05");
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "credits", "save_select"}));
     EXPECT_EQ(run.dump.value("scene", ""), "save_select");
