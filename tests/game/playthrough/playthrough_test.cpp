@@ -1,10 +1,11 @@
 // The whole game played through the executable as a player would, from an empty data folder: the
 // title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
 // entered through the hub's own door and played to a freed bear, back to the hub through the
-// result panel, the hive through its door into its boss area, and at the next launch the credits
-// from the title to their end. The runs share one data folder; each starts in the scene the one
-// before ended in (the last one as a new launch, on the title), and every scene change inside a
-// run is made by the game's own menus, doors and triggers. The scenes a run went through are read from its trace (an object only
+// result panel, the hive through its door into its boss area; at the next launch the credits from
+// the title to their end, and at the launch after slot A loaded from the title into the hub. The
+// runs share one data folder; each starts in the scene the one before ended in (the last two as
+// new launches, on the title), and every scene change inside a run is made by the game's own
+// menus, doors and triggers. The scenes a run went through are read from its trace (an object only
 // one scene holds), the progress from data.json.
 #include "game/core/save_manager.h"
 #include "support/dump.h"
@@ -302,6 +303,21 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
     EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "credits", "save_select"}));
     EXPECT_EQ(run.dump.value("scene", ""), "save_select");
     EXPECT_FALSE(Slot().value("finalBoss", true));
+  }
+
+  // 7. And the launch after: past the logo, Save A (selected 0.2 s after) and its dialog's Load
+  // bring the player back to the hub, where the bears freed on the way wait round the plaza.
+  {
+    InputScript input;
+    input.Taps(30, 30, {"Space", "Enter", "Enter"});
+    const GameRun run = Play(input, 330);
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "hub"}));
+    for (const char* bear : {"Bears/Bear 01", "Bears/Bear 13", "Bears/Bear 21", "Bears/Bear 29"}) {
+      const nlohmann::json* o = DumpObject(run.dump, bear);
+      ASSERT_NE(o, nullptr) << bear;
+      EXPECT_TRUE((*o)["active"].get<bool>()) << bear << " does not wait in the hub";
+    }
   }
 }
 
