@@ -1,12 +1,12 @@
 // The whole game played through the executable as a player would, from an empty data folder: the
 // title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
 // entered through the hub's own door and played to a freed bear, back to the hub through the
-// result panel, the hive through its door into its boss area; at the next launch the credits from
-// the title to their end, and at the launch after slot A loaded from the title into the hub. The
-// runs share one data folder; each starts in the scene the one before ended in (the last two as
-// new launches, on the title), and every scene change inside a run is made by the game's own
-// menus, doors and triggers. The scenes a run went through are read from its trace (an object only
-// one scene holds), the progress from data.json.
+// result panel, the hive through its door to the start of the bee queen's ascent; at the next
+// launch the credits from the title to their end, and at the launch after slot A loaded from the
+// title into the hub. The runs share one data folder; each starts in the scene the one before
+// ended in (the last two as new launches, on the title), and every scene change inside a run is
+// made by the game's own menus, doors and triggers. The scenes a run went through are read from
+// its trace (an object only one scene holds), the progress from data.json.
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
@@ -274,21 +274,30 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(FreedBears(), (std::vector<int>{0, 1, 2, 3, 12, 13, 14, 15, 20, 21, 22, 23, 28}));
 
-  // 5. The hive's door, then north through every teleporter and checkpoint zone into the boss area.
+  // 5. The hive's door, then north through every teleporter and checkpoint zone into the boss area
+  // and on into the bee queen's trigger: her introduction (presses move it on), then the ascent
+  // starts with the bear on the helix's first platform.
   AddEarlierProgress({4, 5, 6, 7, 8, 9, 10, 11, 16});
   {
     InputScript input;
     const int go = WalkOntoDoor(input, 450, {{0, 0}, {20, 0}}, "Entrances/Hive Entrance");
     const int start = go + kGoToLoadFrames + kLoadToInputFrames;
-    input.Key(start, "W", true);
-    const GameRun run = Play(input, start + 1560, "hub");
+    input.Key(start, "W", true).Key(start + 1695, "W", false);
+    input.TapEvery("Space", start + 1715, start + 1800, 30);
+    const GameRun run = Play(input, start + 1900, "hub");
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hub", "hive"}));
     EXPECT_EQ(run.dump.value("scene", ""), "hive");
     const auto* hive = DumpComponent(DumpObject(run.dump, "Hive"), "HiveManager");
     ASSERT_NE(hive, nullptr);
-    EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 4);
+    EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 5) << "the queen's introduction did not end";
     EXPECT_EQ((*hive)["state"]["currentArea"], 2);
+    const auto* ascent = DumpComponent(DumpObject(run.dump, "Boss Area/Helix Camera"), "HiveFightCamera");
+    ASSERT_NE(ascent, nullptr);
+    EXPECT_GT((*ascent)["state"]["t"].get<float>(), 0.0f) << "the ascent did not start";
+    const auto* queen = DumpComponent(DumpObject(run.dump, "Boss Area/Bee Queen"), "BeeQueenFight");
+    ASSERT_NE(queen, nullptr);
+    EXPECT_TRUE((*queen)["state"]["activated"].get<bool>());
   }
 
   // 6. The next launch: the title, past its logo, down to the options row and right to Credits,
