@@ -17,8 +17,8 @@ struct Press {
   bool down;
 };
 
-// The lines of one --input file, written in any frame order (the runner sorts nothing: keep each
-// key's own lines in order).
+// The lines of one --input file, written in any frame order (the game orders them by frame and
+// keeps the file's order within a frame).
 class InputScript {
  public:
   InputScript& Key(int frame, const std::string& key, bool down) {
@@ -56,8 +56,9 @@ class InputScript {
 // Walks the bear across open, flat ground in straight legs, with the keyboard's stick and the
 // camera key: each leg turns the bear toward the next point (the stick held that way relative to
 // the camera), puts the camera behind it again (R), and runs (W) for as long as the distance
-// takes. The walker starts with the camera behind a bear standing still at `from`, facing `yaw`
-// degrees (atan2(dx, dz): 0 is +z).
+// takes. The walker starts with the camera behind a bear standing still at (x, z), facing `yaw`
+// degrees (atan2(dx, dz): 0 is +z). The legs are open-loop: each starts where the last was meant
+// to end, so keep them few and short near what must be hit.
 class GroundWalker {
  public:
   // The bear's run on flat ground: about kRunSpeed units a frame at 60 frames a second once up to
