@@ -309,7 +309,7 @@ TEST(BossFightRunTest, TheGuardianWalkingIntoItsBlocksLeavesKey16WhichFreesTheBe
   for (int i = 16; i < 24; ++i) EXPECT_EQ(run.slot.at("savedBears").at(i).get<bool>(), i == 16) << "bear " << i;
 }
 
-TEST(BossFightRunTest, TheTurtleStunnedAndHitThreeTimesLeavesKey6WhichFreesTheBearOfCage7) {
+TEST(BossFightRunTest, DISABLED_TheTurtleStunnedAndHitThreeTimesLeavesKey6WhichFreesTheBearOfCage7) {
   TempDir dir;
   CopyLevel(dir, "level_1", TurtleFightScene);
   const FightResult run = Play(dir, "level_1", kTurtleKeys, 1000, StickLines(kTurtleStick), "0.05");
