@@ -1,12 +1,17 @@
 // The frame's lights and the sun's shadow map: an orthographic depth pass around the main
 // camera's view (else the first camera's), snapped to whole texels so that edges stay still
-// while the camera moves. Only opaque shadow casters inside the light's volume are drawn.
+// while the camera moves. Only opaque shadow casters inside the light's volume are drawn, and of
+// those only the ones whose shadow can reach the shadowed sphere round the view and is larger
+// than a texel of the map; casters of one mesh go in one instanced draw.
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/render_system.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -66,6 +71,9 @@ void GlBackend::ShadowPass(RenderSystem& rs, FrameLighting& l) {
     for (auto& x : p) x /= glm::length(Vec3(x));
     return p;
   }();
+  // Across the light, the shadowed sphere is a disc of radius r round lc.
+  const Vec2 discCentre(TransformPoint(lightView, centre));
+  std::vector<std::pair<gl::GpuMesh*, Mat4>> casters;
   for (Renderer* r0 : rs.renderers()) {
     auto* mr = dynamic_cast<MeshRenderer*>(r0);
     if (!mr || !mr->castShadows || !mr->isActiveAndEnabled()) continue;
@@ -74,17 +82,33 @@ void GlBackend::ShadowPass(RenderSystem& rs, FrameLighting& l) {
     const MaterialRef mat = mr->sharedMaterial();
     if (mat && mat->blend != BlendMode::Opaque) continue;
     const Bounds b = mr->bounds();
+    const float radius = glm::length(b.extents);
+    if (radius < step * 0.5f) continue;  // its shadow would be under a texel
     bool in = true;
     for (const Vec4& p : planes)
       if (glm::dot(Vec3(p), b.center) + p.w + glm::dot(b.extents, glm::abs(Vec3(p))) < 0) { in = false; break; }
     if (!in) continue;
+    if (glm::length(Vec2(TransformPoint(lightView, b.center)) - discCentre) > r + radius) continue;
     gl::GpuMesh* g = s.Upload(m);
     if (!g) continue;
-    gl::SetMat(s.depth["uMVP"], shadowMat * mr->transform().localToWorld());
+    casters.emplace_back(g, mr->transform().localToWorld());
+  }
+  std::stable_sort(casters.begin(), casters.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  s.instances.clear();
+  for (const auto& c : casters) s.instances.push_back(c.second);
+  glBindBuffer(GL_ARRAY_BUFFER, s.shadowInstVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(Mat4)), s.instances.data(), GL_STREAM_DRAW);
+  gl::SetMat(s.depth["uViewProj"], shadowMat);
+  for (std::size_t i = 0; i < casters.size();) {
+    std::size_t j = i;
+    while (j < casters.size() && casters[j].first == casters[i].first) ++j;
+    gl::GpuMesh* g = casters[i].first;
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    gl::PointInstances(s.shadowInstVbo, i);
+    glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
     ++stats.drawCalls;
-    ++stats.shadowCasters;
+    stats.shadowCasters += static_cast<int>(j - i);
+    i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
