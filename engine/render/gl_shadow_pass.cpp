@@ -1,8 +1,8 @@
 // The frame's lights and the sun's shadow map: an orthographic depth pass around the main
 // camera's view (else the first camera's), snapped to whole texels so that edges stay still
 // while the camera moves. Only opaque shadow casters inside the light's volume are drawn, and of
-// those only the ones whose shadow can reach the shadowed sphere round the view and is larger
-// than a texel of the map; casters of one mesh go in one instanced draw.
+// those only the ones larger than a texel of the map whose shadow can fall inside the camera's
+// view within the shadow distance; casters of one mesh go in one instanced draw.
 #include "engine/render/gl_backend.h"
 #include "engine/render/gl_state.h"
 #include "engine/render/render_system.h"
@@ -14,6 +14,16 @@
 #include <vector>
 
 namespace eng {
+
+namespace {
+// The six planes of a projection's volume, normals inwards and unit length.
+std::array<Vec4, 6> Planes(const Mat4& m) {
+  const Mat4 t = glm::transpose(m);
+  std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& x : p) x /= glm::length(Vec3(x));
+  return p;
+}
+}  // namespace
 
 FrameLighting GlBackend::GatherLights(RenderSystem& rs) const {
   FrameLighting l;
@@ -65,14 +75,15 @@ void GlBackend::ShadowPass(RenderSystem& rs, FrameLighting& l) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glDisable(GL_CULL_FACE);
-  const auto planes = [&] {
-    const Mat4 t = glm::transpose(shadowMat);
-    std::array<Vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    for (auto& x : p) x /= glm::length(Vec3(x));
-    return p;
-  }();
-  // Across the light, the shadowed sphere is a disc of radius r round lc.
-  const Vec2 discCentre(TransformPoint(lightView, centre));
+  const std::array<Vec4, 6> planes = Planes(shadowMat);
+  // Across the light, the shadowed sphere is a disc of radius r round its centre.
+  const Vec3 sphereCentre = TransformPoint(lightView, centre);
+  // The camera's view up to the shadow distance: a caster's shadow must reach into it (with other
+  // cameras drawing too, any caster of the map may show in theirs).
+  const bool oneView = rs.views_.size() == 1 && rs.views_.front().first == shadowCam;
+  std::array<Vec4, 6> view = Planes(shadowCam->projectionMatrix() * shadowCam->worldToCameraMatrix());
+  const Vec3 fwd = shadowCam->transform().forward();
+  view[5] = Vec4(-fwd, glm::dot(fwd, shadowCam->transform().position()) + d);
   std::vector<std::pair<gl::GpuMesh*, Mat4>> casters;
   for (Renderer* r0 : rs.renderers()) {
     auto* mr = dynamic_cast<MeshRenderer*>(r0);
@@ -88,7 +99,19 @@ void GlBackend::ShadowPass(RenderSystem& rs, FrameLighting& l) {
     for (const Vec4& p : planes)
       if (glm::dot(Vec3(p), b.center) + p.w + glm::dot(b.extents, glm::abs(Vec3(p))) < 0) { in = false; break; }
     if (!in) continue;
-    if (glm::length(Vec2(TransformPoint(lightView, b.center)) - discCentre) > r + radius) continue;
+    const Vec3 lp = TransformPoint(lightView, b.center);
+    if (glm::length(Vec2(lp) - Vec2(sphereCentre)) > r + radius) continue;
+    // Its shadow runs from it along the light, at most to the far side of the shadowed sphere.
+    const Vec3 tip = b.center + sunDir * std::max(0.0f, sphereCentre.z + r - lp.z);
+    bool seen = true;
+    for (const Vec4& p : view) {
+      if (!oneView) break;
+      if (std::max(glm::dot(Vec3(p), b.center), glm::dot(Vec3(p), tip)) + p.w < -radius) {
+        seen = false;
+        break;
+      }
+    }
+    if (!seen) continue;
     gl::GpuMesh* g = s.Upload(m);
     if (!g) continue;
     casters.emplace_back(g, mr->transform().localToWorld());

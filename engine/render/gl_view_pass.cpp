@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,49 @@ struct DrawItem {
   int worldCanvas = -1;  // index into DrawWorld::Canvases(), for world-space interface items
   int dynamic = -1;      // index into the view's built geometry
   gl::LitVariant variant;
+  int state = -1;        // index into the view's material states
+};
+
+// A material's values as the lit program reads them, read once a view. Materials are often
+// separate copies with the same values (every placed object its own); equal states draw as one.
+struct MatState {
+  std::string shader;
+  BlendMode blend = BlendMode::Opaque;
+  int queue = 2000;
+  Color color, emission;
+  bool hasCutoff = false;
+  float cutoff = 0;
+  TextureRef texture;
+  Vec4 st{1, 1, 0, 0};
+  bool operator==(const MatState&) const = default;
+};
+
+class MatStates {
+ public:
+  int Of(const Material& m) {
+    auto [it, fresh] = byMaterial_.try_emplace(&m, -1);
+    if (!fresh) return it->second;
+    MatState st;
+    st.shader = m.shader;
+    st.blend = m.blend;
+    st.queue = m.renderQueue;
+    st.color = m.color();
+    st.emission = m.GetColor("_EmissionColor");
+    st.hasCutoff = m.HasProperty("_Cutoff");
+    st.cutoff = st.hasCutoff ? m.GetFloat("_Cutoff") : gl::kDefaultCutoffAlpha;
+    st.texture = m.mainTexture();
+    const Vec2 sc = m.GetTextureScale("_MainTex"), of = m.mainTextureOffset();
+    st.st = Vec4(sc.x, sc.y, of.x, of.y);
+    auto same = std::find(states_.begin(), states_.end(), st);
+    it->second = static_cast<int>(same - states_.begin());
+    if (same == states_.end()) states_.push_back(std::move(st));
+    return it->second;
+  }
+  const MatState& operator[](int i) const { return states_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::unordered_map<const Material*, int> byMaterial_;
+  std::vector<MatState> states_;
 };
 
 // Items drawn with one call: [first, first + count) of the view's sorted items, whose model
@@ -163,16 +207,15 @@ float Nearest(const Bounds& b, const Vec3& p) {
 // The parts of the lit program an item needs: a picture, a cut-off only where some pixel can
 // fall under it, shadows only within the shadow distance, point lights and fog when the frame
 // has them.
-gl::LitVariant ChooseVariant(GlState& s, const Material& m, const gl::GpuMesh* mesh, const Renderer& r,
+gl::LitVariant ChooseVariant(GlState& s, const MatState& m, const gl::GpuMesh* mesh, const Renderer& r,
                              const Vec3& camPos, const FrameLighting& l, int fogMode) {
   gl::LitVariant v;
-  const TextureRef tex = m.mainTexture();
-  v.texture = tex != nullptr;
-  v.texAlpha = tex && tex->format == TextureFormat::R8;
-  if (m.HasProperty("_Cutoff") || m.blend != BlendMode::Opaque || !mesh) {
+  v.texture = m.texture != nullptr;
+  v.texAlpha = m.texture && m.texture->format == TextureFormat::R8;
+  if (m.hasCutoff || m.blend != BlendMode::Opaque || !mesh) {
     v.cutoff = true;
   } else {
-    const float lowest = m.color().a * mesh->minAlpha * s.TexMinAlpha(tex);
+    const float lowest = m.color.a * mesh->minAlpha * s.TexMinAlpha(m.texture);
     v.cutoff = lowest < gl::kDefaultCutoffAlpha;
   }
   v.lit = m.shader == "Standard";
@@ -185,7 +228,7 @@ gl::LitVariant ChooseVariant(GlState& s, const Material& m, const gl::GpuMesh* m
 // Opaque items first (front to back), then transparent ones back to front; dynamic geometry is
 // built into `dynamic`.
 std::vector<DrawItem> CollectItems(GlState& s, const Camera& cam, const std::vector<Renderer*>& list,
-                                   const FrameLighting& light, std::vector<Mesh>& dynamic) {
+                                   const FrameLighting& light, MatStates& states, std::vector<Mesh>& dynamic) {
   const Vec3 camPos = cam.transform().position();
   const int fogMode = FogModeIndex(RenderSettings::Get());
   std::vector<DrawItem> items;
@@ -199,7 +242,8 @@ std::vector<DrawItem> CollectItems(GlState& s, const Camera& cam, const std::vec
       if (!g) continue;
       const Mat4& model = mr->transform().localToWorld();
       auto add = [&](const MaterialRef& mat) {
-        items.push_back({r, g, model, mat, dist, -1, -1, ChooseVariant(s, *mat, g, *r, camPos, light, fogMode)});
+        const int st = states.Of(*mat);
+        items.push_back({r, g, model, mat, dist, -1, -1, ChooseVariant(s, states[st], g, *r, camPos, light, fogMode), st});
       };
       if (mr->sharedMaterials.empty()) add(Material::Default());
       for (auto& mat : mr->sharedMaterials) add(mat ? mat : Material::Default());
@@ -208,8 +252,9 @@ std::vector<DrawItem> CollectItems(GlState& s, const Camera& cam, const std::vec
       MaterialRef mat = GlBackend::BuildForView(*r, cam, geo);
       if (!mat) continue;
       dynamic.push_back(std::move(geo));
+      const int st = states.Of(*mat);
       items.push_back({r, nullptr, Mat4(1.0f), mat, dist, -1, static_cast<int>(dynamic.size() - 1),
-                       ChooseVariant(s, *mat, nullptr, *r, camPos, light, fogMode)});
+                       ChooseVariant(s, states[st], nullptr, *r, camPos, light, fogMode), st});
     }
   }
   const auto& worldCanvases = DrawWorld::Canvases();
@@ -218,7 +263,7 @@ std::vector<DrawItem> CollectItems(GlState& s, const Camera& cam, const std::vec
     if (wc.quads.empty()) continue;
     if (wc.layer >= 0 && wc.layer < 32 && !(cam.cullingMask & (1u << wc.layer))) continue;
     items.push_back({nullptr, nullptr, Mat4(1.0f), WorldUIMaterial(), glm::length(wc.center - camPos),
-                     static_cast<int>(i), -1, gl::LitVariant{}});
+                     static_cast<int>(i), -1, gl::LitVariant{}, -1});
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mat->renderQueue != b.mat->renderQueue) return a.mat->renderQueue < b.mat->renderQueue;
@@ -231,7 +276,7 @@ std::vector<DrawItem> CollectItems(GlState& s, const Camera& cam, const std::vec
 bool Batchable(const DrawItem& it) { return it.mesh != nullptr; }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-  return a.mesh == b.mesh && a.mat == b.mat && a.variant.Key() == b.variant.Key();
+  return a.mesh == b.mesh && a.state == b.state && a.variant.Key() == b.variant.Key();
 }
 
 // Regroups the sorted items into batches: opaque items of one variant, material and mesh
@@ -248,7 +293,7 @@ std::vector<Batch> MakeBatches(std::vector<DrawItem>& items) {
     while (end < items.size() && items[end].mat->renderQueue == queue) ++end;
     if (queue < 2500) {
       // One queue's opaque items: members join the batch their first (nearest) look-alike opened.
-      std::map<std::tuple<const gl::GpuMesh*, const Material*, unsigned>, std::size_t> open;
+      std::map<std::tuple<const gl::GpuMesh*, int, unsigned>, std::size_t> open;
       std::vector<std::vector<std::size_t>> groups;
       for (std::size_t k = i; k < end; ++k) {
         const DrawItem& it = items[k];
@@ -256,7 +301,7 @@ std::vector<Batch> MakeBatches(std::vector<DrawItem>& items) {
           groups.push_back({k});
           continue;
         }
-        auto [pos, fresh] = open.try_emplace({it.mesh, it.mat.get(), it.variant.Key()}, groups.size());
+        auto [pos, fresh] = open.try_emplace({it.mesh, it.state, it.variant.Key()}, groups.size());
         if (fresh) groups.emplace_back();
         groups[pos->second].push_back(k);
       }
@@ -281,16 +326,13 @@ std::vector<Batch> MakeBatches(std::vector<DrawItem>& items) {
 }
 
 // The material's uniforms on the bound program.
-void SetMaterial(GlState& s, gl::Program& p, const Material& m) {
+void SetMaterial(GlState& s, gl::Program& p, const MatState& m) {
   ApplyBlend(m.blend);
-  const Color c = m.color();
-  glUniform4f(p["uColor"], c.r, c.g, c.b, c.a);
-  gl::SetRgb(p["uEmission"], m.GetColor("_EmissionColor"));
-  glUniform1f(p["uCutoff"], m.HasProperty("_Cutoff") ? m.GetFloat("_Cutoff") : gl::kDefaultCutoffAlpha);
-  TextureRef tex = m.mainTexture();
-  glBindTexture(GL_TEXTURE_2D, s.Tex(tex));
-  const Vec2 sc = m.GetTextureScale("_MainTex"), of = m.mainTextureOffset();
-  glUniform4f(p["uMainST"], sc.x, sc.y, of.x, of.y);
+  glUniform4f(p["uColor"], m.color.r, m.color.g, m.color.b, m.color.a);
+  gl::SetRgb(p["uEmission"], m.emission);
+  glUniform1f(p["uCutoff"], m.cutoff);
+  glBindTexture(GL_TEXTURE_2D, s.Tex(m.texture));
+  glUniform4f(p["uMainST"], m.st.x, m.st.y, m.st.z, m.st.w);
 }
 
 // Geometry built for this view, streamed and drawn double-sided (its model matrix is the
@@ -390,7 +432,8 @@ void GlBackend::DrawView(const Camera& cam, const std::vector<Renderer*>& list, 
                          RenderStats& stats) {
   GlState& s = *s_;
   std::vector<Mesh> dynamic;
-  std::vector<DrawItem> items = CollectItems(s, cam, list, light, dynamic);
+  MatStates states;
+  std::vector<DrawItem> items = CollectItems(s, cam, list, light, states, dynamic);
   const std::vector<Batch> batches = MakeBatches(items);
   const View v{++s.viewSerial, cam.projectionMatrix() * cam.worldToCameraMatrix(), cam.transform().position(), &light};
   s.instances.clear();
@@ -404,7 +447,7 @@ void GlBackend::DrawView(const Camera& cam, const std::vector<Renderer*>& list, 
   const auto& worldCanvases = DrawWorld::Canvases();
   bool skyDue = cam.clearFlags == CameraClearFlags::Skybox;
   gl::Program* bound = nullptr;
-  const Material* boundMat = nullptr;
+  int boundState = -1;
   for (const Batch& b : batches) {
     const DrawItem& it = items[b.first];
     const bool opaque = it.worldCanvas < 0 && it.mat->blend == BlendMode::Opaque && it.mat->renderQueue < 2500;
@@ -424,11 +467,11 @@ void GlBackend::DrawView(const Camera& cam, const std::vector<Renderer*>& list, 
       glUseProgram(p->id);
       if (p->view != v.serial) SetViewUniforms(*p, v);
       bound = p;
-      boundMat = nullptr;
+      boundState = -1;
     }
-    if (it.mat.get() != boundMat) {
-      SetMaterial(s, *p, *it.mat);
-      boundMat = it.mat.get();
+    if (it.state != boundState) {
+      SetMaterial(s, *p, states[it.state]);
+      boundState = it.state;
     }
     if (it.mesh) {
       glBindVertexArray(it.mesh->vao);
