@@ -63,9 +63,11 @@ class PhysicsWorld final : public Module {
   bool RayClosest(const Vec3& from, const Vec3& to, const Filter& f, RaycastHit& hit) const;
   std::vector<RaycastHit> RayAll(const Vec3& from, const Vec3& to, const Filter& f) const;
   // Sweeps a convex shape from `from` along unit `dir` for `dist`; colliders the shape overlaps at
-  // the start are skipped.
+  // the start are skipped. `startClear`: the caller has just found, with Overlap and the same
+  // filter, that the shape overlaps nothing deeper than 1e-4 at `from` and `rot`, so that test is
+  // not made again.
   bool SweepClosest(const btConvexShape& shape, const Vec3& from, const Quat& rot, const Vec3& dir, float dist,
-                    const Filter& f, ShapeHit& hit) const;
+                    const Filter& f, ShapeHit& hit, bool startClear = false) const;
   std::vector<ShapeHit> Overlap(const btCollisionShape& shape, const Vec3& pos, const Quat& rot, const Filter& f) const;
 
   // Moves a collider's own collision object now (character motors).
