@@ -93,7 +93,7 @@ bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorl
             const QueryVolume* v = nullptr, double within = 0) {
   auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
   if (!o || o->getUserIndex() == 0) return false;
-  if (v && EarliestNearBox(*v, *o) > within) return false;
+  if (v && w.skipUnreachableBoxes && EarliestNearBox(*v, *o) > within) return false;
   auto pass = [&](Collider* c) { return c && f(*c); };
   if (const std::vector<Collider*>* children = w.BodyColliders(o)) {
     for (Collider* c : *children)
