@@ -4,6 +4,7 @@
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/scripted_input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,17 +13,12 @@
 #include <vector>
 
 using twk::test::DumpObject;
-using twk::test::KeyLine;
+using twk::test::InputScript;
+using twk::test::Press;
 using twk::test::RunCommand;
 using twk::test::TempDir;
 
 namespace {
-
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
 
 // The bear starts at (0, 0.9, -6) facing north with the camera behind it; R puts the camera behind
 // it again after a turn, so that W then runs straight on.
@@ -59,9 +55,7 @@ void WriteSlot(const TempDir& dir, int coins) {
 }
 
 nlohmann::json RunGame(const TempDir& dir, int frames) {
-  std::string input;
-  for (const Press& p : kRoute) input += KeyLine(p.frame, p.key, p.down) + "\n";
-  dir.Write("input.jsonl", input);
+  dir.Write("input.jsonl", InputScript().Route(kRoute, 0).str());
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene hub --seed 1 --frames " +
                           std::to_string(frames) + " --data-dir " + dir.str() + "/data --dump " + dir.str() +
                           "/dump.json --input " + dir.str() + "/input.jsonl 2>&1";

@@ -3,6 +3,7 @@
 // while the camera stays, past its respawn delay. The same run twice gives the same dump.
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/scripted_input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,17 +15,12 @@
 
 using twk::test::DumpComponent;
 using twk::test::DumpObject;
-using twk::test::KeyLine;
+using twk::test::InputScript;
+using twk::test::Press;
 using twk::test::RunCommand;
 using twk::test::TempDir;
 
 namespace {
-
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
 
 // North into the rabbit 7 units ahead, then a jump and a held attack: the stomp lands by it.
 const std::vector<Press> kScript = {
@@ -33,9 +29,7 @@ const std::vector<Press> kScript = {
 constexpr int kFrames = 600;  // 10 s: twice the rabbit's 5 s respawn delay
 
 std::string RunArena(const TempDir& dir, const std::string& name) {
-  std::string script;
-  for (const Press& p : kScript) script += KeyLine(p.frame, p.key, p.down) + "\n";
-  dir.Write("input.jsonl", script);
+  dir.Write("input.jsonl", InputScript().Route(kScript, 0).str());
   const std::string dump = (dir.path() / (name + ".json")).string();
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene enemy_arena --frames " +
                           std::to_string(kFrames) + " --data-dir " + (dir.path() / name).string() + " --input " +
