@@ -67,12 +67,29 @@ void VirtualCamera::ForceCameraPosition(const Vec3& position, const Quat& rotati
   state_.rotation = rotation;
 }
 
+Vec3 VirtualCamera::FollowPosition(const Transform& t) {
+  switch (offsetSpace) {
+    case FollowSpace::Target: return t.position() + t.rotation() * followOffset;
+    case FollowSpace::TowardLookAt: {
+      if (lookAt) {
+        Vec3 d = lookAt->transform().position() - t.position();
+        d.y = 0.0f;
+        // Right over the target the direction is kept from before, so the camera does not spin.
+        if (glm::dot(d, d) > 0.25f) towardLookAt_ = glm::normalize(d);
+      }
+      return t.position() + LookRotation(towardLookAt_, kVec3Up) * followOffset;
+    }
+    case FollowSpace::World: break;
+  }
+  return t.position() + followOffset;
+}
+
 void VirtualCamera::Evaluate(float dt) {
   Vec3 pos = transform().position();
   Quat rot = transform().rotation();
   if (body == CameraBody::Follow && follow) {
     const Transform& t = follow->transform();
-    const Vec3 want = t.position() + (offsetSpace == FollowSpace::Target ? t.rotation() * followOffset : followOffset);
+    const Vec3 want = FollowPosition(t);
     if (!hasDamped_) {
       damped_ = want;
       hasDamped_ = true;

@@ -39,7 +39,10 @@ enum class CameraBody {
   Pose,    // the object's own pose, written by code or animation (a fixed camera is this)
   Follow,  // follows `follow` at followOffset, damped
 };
-enum class FollowSpace { World, Target };  // followOffset in world axes or the target's axes
+// followOffset in world axes, in the target's axes, or in a level frame facing from the followed
+// object toward the look-at object (so a camera behind (z < 0) keeps both in view wherever the
+// followed object walks around what it looks at).
+enum class FollowSpace { World, Target, TowardLookAt };
 
 class VirtualCamera final : public Component {
  public:
@@ -79,6 +82,9 @@ class VirtualCamera final : public Component {
   CameraState state_;
   Vec3 damped_{0.0f};
   bool hasDamped_ = false;
+  Vec3 towardLookAt_{0.0f, 0.0f, 1.0f};  // last level direction to the look-at object
+  // The followed position plus the offset in its space.
+  Vec3 FollowPosition(const Transform& t);
   std::uint64_t activation_ = 0;
   bool registered_ = false;
 };

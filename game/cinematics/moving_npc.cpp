@@ -12,20 +12,7 @@
 #include <cmath>
 
 TWK_COMPONENT(MovingNPC) {
-  t.field("text", &NPC::text);
-  t.field("characterName", &NPC::characterName);
-  t.field("pitch", &NPC::pitch);
-  t.field("cameraPos", &NPC::cameraPos);
-  t.field("lookDist", &NPC::lookDist);
-  t.field("talkDist", &NPC::talkDist);
-  t.field("lookAtPlayer", &NPC::lookAtPlayer);
-  t.field("rotateTowardPlayer", &NPC::rotateTowardPlayer);
-  t.field("actionHelper", &NPC::actionHelper);
-  t.field("head", &NPC::head);
-  t.field("footRight", &NPC::footRight);
-  t.field("footLeft", &NPC::footLeft);
-  t.field("headStartPos", &NPC::headStartPos);
-  t.field("callback", &NPC::callback);
+  DescribeNpcFields(t);
   t.field("pathPoints", &MovingNPC::pathPoints);
   t.field("walkSpeed", &MovingNPC::walkSpeed);
   t.state("nearPlayer", &NPC::nearPlayer);

@@ -74,3 +74,23 @@ class NPC : public eng::Component {
 
 // Turns an object to face the main camera.
 void FaceMainCamera(eng::Object* o);
+
+// The fields a scene sets on every talking character, shared by the reflection of NPC and of its
+// kinds so that a field added here reaches them all.
+template <class Builder>
+void DescribeNpcFields(Builder& t) {
+  t.field("text", &NPC::text);
+  t.field("characterName", &NPC::characterName);
+  t.field("pitch", &NPC::pitch);
+  t.field("cameraPos", &NPC::cameraPos);
+  t.field("lookDist", &NPC::lookDist);
+  t.field("talkDist", &NPC::talkDist);
+  t.field("lookAtPlayer", &NPC::lookAtPlayer);
+  t.field("rotateTowardPlayer", &NPC::rotateTowardPlayer);
+  t.field("actionHelper", &NPC::actionHelper);
+  t.field("head", &NPC::head);
+  t.field("footRight", &NPC::footRight);
+  t.field("footLeft", &NPC::footLeft);
+  t.field("headStartPos", &NPC::headStartPos);
+  t.field("callback", &NPC::callback);
+}

@@ -168,6 +168,36 @@ TEST_F(BrainTest, LookAtTurnsTheCameraToTheTarget) {
   EXPECT_NEAR(glm::dot(fwd, SafeNormalize(Vec3(5, 0, 5))), 1.0f, 1e-4f);
 }
 
+TEST_F(BrainTest, AFollowTowardItsLookAtStaysBehindTheFollowedObjectWhereverItWalks) {
+  Object* centre = rt->CreateObject("Centre");
+  Object* player = rt->CreateObject("Player");
+  VirtualCamera* v = Vcam("Focus", 90, {0, 0, 0});
+  v->body = CameraBody::Follow;
+  v->offsetSpace = FollowSpace::TowardLookAt;
+  v->followOffset = {0, 4, -8};
+  v->setFollow(&player->transform());
+  v->setLookAt(&centre->transform());
+  struct Case {
+    const char* where;
+    Vec3 player;
+    Vec3 camera;  // 8 further out from the centre, 4 up
+  };
+  const Case cases[] = {
+      {"south", {0, 0, -8}, {0, 4, -16}},
+      {"north, where a world offset would stand over the centre", {0, 0, 8}, {0, 4, 16}},
+      {"east", {8, 0, 0}, {16, 4, 0}},
+      {"right over the centre keeps the last direction", {0, 0, 0.2f}, {8, 4, 0.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    player->transform().setPosition(c.player);
+    Frames(1);
+    EXPECT_NEAR(glm::distance(Shown(), c.camera), 0.0f, 1e-3f);
+    EXPECT_LT(brain->transform().forward().y, -0.2f);  // looks down at the centre, never straight down
+    EXPECT_GT(brain->transform().forward().y, -0.9f);
+  }
+}
+
 TEST_F(BrainTest, NoiseGainZeroLeavesThePoseAndOneMovesIt) {
   VirtualCamera* v = Vcam("Shaky", 10, {1, 2, 3});
   auto* noise = v->object().AddComponent<CameraNoise>();

@@ -33,9 +33,11 @@ const std::vector<Press> kRoute = {
     {74, "W", true}, {272, "W", false}, {272, "A", true}, {298, "A", false}, {298, "R", true}, {300, "R", false},
     {300, "W", true}, {550, "W", false}, {600, "Enter", true}, {602, "Enter", false},
     // In the hall (ready by frame 1000): north-west into the ring, which starts the circle game, then
-    // round and round until the arms throw the bear out.
+    // round and round (under the focus camera A circles the centre; short steps of W keep the bear
+    // among the coins, 4-8 units out) until the arms throw the bear out.
     {1010, "A", true}, {1015, "A", false}, {1015, "R", true}, {1017, "R", false}, {1017, "W", true},
-    {1198, "W", false}, {1198, "A", true}, {1498, "A", false},
+    {1198, "W", false}, {1198, "A", true}, {1260, "W", true}, {1270, "W", false}, {1330, "W", true},
+    {1340, "W", false}, {1400, "W", true}, {1410, "W", false}, {1498, "A", false},
     // Pause, down twice to Hub: the bear stands at the exit point; back (south) onto the exit, whose
     // Hub panel's Go opens the confirm panel, whose Go leaves.
     {1528, "Escape", true}, {1530, "Escape", false}, {1548, "Down", true}, {1550, "Down", false},

@@ -224,7 +224,7 @@ TEST_F(LevelContentTest, CagesShowTheirBearsAndTheCompanionTheKeysHeld) {
     EXPECT_FALSE(c->object().Find("bear")->GetComponentsInChildren<eng::Renderer>().empty());
   }
 
-  eng::Object* companion = Path("Player/Companion");
+  eng::Object* companion = Path("Player/Model/body/Vureze");
   ASSERT_NE(companion, nullptr);
   auto shown = [&](int key) {
     return companion->Find("Keys/Key " + std::to_string(key))->transform().localScale().x > 0.5f;
