@@ -1,7 +1,8 @@
 // What the game relies on in the levels as authored: in each, the coins and the coin cage, a key for
 // every key cage but the boss's, the three stickers, the gate and the translations of every text the
 // scene shows; in "level_1" also the teleport pair and the placed pickups, markers and props acting
-// on the real bear.
+// on the real bear; in levels 2 to 4 the levers (each object they drive in view of its shot) and the
+// puzzles, played to their rewards.
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "game/cinematics/cinematic_manager.h"
@@ -494,18 +495,19 @@ class PlacedLeverTest : public ShippedLevelTest, public ::testing::WithParamInte
     ShippedLevelTest::SetUp();
     Load(GetParam().scene);
   }
-  // The bear walks onto the lever from a step before it.
-  void TouchLever(eng::Object& lever) {
+  // The bear walks into the lever from two units before it; true once the lever has flipped.
+  bool TouchLever(eng::Object& lever) {
+    const Lever& l = *lever.GetComponent<Lever>();
     const eng::Vec3 at = lever.transform().position();
     Bear().TeleportPlayer(at + eng::Vec3(0, 0.95f, 0) - lever.transform().forward() * 2.0f);
     Seconds(0.2f);
-    RunUntil([&] {
+    const bool flipped = RunUntil([&] {
       Steer(at);
-      return lever.GetComponent<Lever>()->isActive != defaultState;
+      return l.isActive != l.defaultState;
     }, 2);
     ReleaseStick();
+    return flipped;
   }
-  bool defaultState = false;
 };
 
 }  // namespace
@@ -519,11 +521,9 @@ TEST_P(PlacedLeverTest, TouchingTheLeverDrivesItsObjectInViewOfItsShot) {
   eng::Object* target = rt->Find(c.target);
   ASSERT_NE(target, nullptr);
   EXPECT_TRUE(target->IsChildOf(Path("Mechanisms"))) << "an older object of the same name answers first";
-  defaultState = lever->GetComponent<Lever>()->defaultState;
   const eng::Vec3 before = SeenCentre(*target);
 
-  TouchLever(*lever);
-  ASSERT_NE(lever->GetComponent<Lever>()->isActive, defaultState) << "the bear did not throw the lever";
+  ASSERT_TRUE(TouchLever(*lever)) << "the bear did not throw the lever";
   const CinematicManager& cinema = *CinematicManager::instance;
   if (c.shot) {
     ASSERT_TRUE(cinema.isRunning) << "no shot";
