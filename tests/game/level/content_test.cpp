@@ -32,7 +32,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -650,4 +652,22 @@ TEST_F(SnowValleyTest, SolvingTheSlidingPuzzleLiftsItsHeart) {
   ASSERT_TRUE(puzzle->win);
   EXPECT_LT(glm::distance(heart->transform().position(), root->transform().position() + eng::Vec3(0, 4, 0)), 0.01f);
   EXPECT_FALSE(Buried(heart));
+}
+
+// Every mechanism built for the levels stands in one of the shipped scenes, so none is left as a
+// template nobody meets.
+TEST(ShippedMechanismsTest, EveryMechanismTemplateStandsInAShippedScene) {
+  std::string scenes;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes")) {
+    std::ifstream in(entry.path());
+    scenes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const char* name : {"Lever", "Desert Boss Button", "Desert Boss Block", "Stone Blocks", "Ruins Circle",
+                           "Big Stairs", "Fridge", "Basement Door", "Sewer Barrier", "Snow Lift", "Rotating Cube",
+                           "Puzzle Plane", "Sliding Puzzle", "Ball Chute", "Sphinx Nose", "Temple Button",
+                           "Temple Path", "Bird Flock", "Fish School", "Bee Swarm", "Giant Crocodile", "Robot Vacuum",
+                           "Flag Banner", "Wall Clock", "Electric Arc", "Snow Weather", "Spinning Fan",
+                           "Rattling Crate", "Oven", "TV", "Conveyor Stripes", "Glow Strip", "Ice Column",
+                           "Flowing Water Strip", "House Row", "Stone Stairs"})
+    EXPECT_NE(scenes.find("\"template\": \"" + std::string(name) + "\""), std::string::npos) << name;
 }
