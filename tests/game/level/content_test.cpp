@@ -19,8 +19,12 @@
 #include "game/level/grabbable_object.h"
 #include "game/level/heart.h"
 #include "game/level/key.h"
+#include "game/level/creatures/fish_ai.h"
+#include "game/level/levers/desert_boss_button.h"
 #include "game/level/levers/lever.h"
 #include "game/level/puzzles/sliding_puzzle.h"
+#include "game/level/puzzles/spawn_puzzle_ball.h"
+#include "game/level/puzzles/temple_button.h"
 #include "game/level/puzzles/temple_path.h"
 #include "game/level/level_tutorial_trigger.h"
 #include "game/level/sticker.h"
@@ -206,6 +210,18 @@ TEST_P(LevelsContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
     const auto keys = LanguageKeys(language);
     ASSERT_FALSE(keys.empty()) << language;
     for (const std::string& key : used) EXPECT_TRUE(keys.contains(key)) << key << " in " << language;
+  }
+}
+
+// A placed mechanism names what it works on from the scene's roots: each of those names resolves.
+TEST_P(LevelsContentTest, EveryPlacedMechanismFindsWhatItWorksOn) {
+  for (const FishAI* f : All<FishAI>()) EXPECT_NE(f->waterRenderer.get(), nullptr) << f->object().path();
+  for (const TempleButton* b : All<TempleButton>()) EXPECT_NE(b->path.get(), nullptr) << b->object().path();
+  for (const SlidingPuzzle* p : All<SlidingPuzzle>()) EXPECT_NE(p->key.get(), nullptr) << p->object().path();
+  for (const DesertBossButton* b : All<DesertBossButton>()) EXPECT_NE(b->block.get(), nullptr) << b->object().path();
+  for (const SpawnPuzzleBall* c : All<SpawnPuzzleBall>()) {
+    EXPECT_NE(c->key.get(), nullptr) << c->object().path();
+    EXPECT_NE(c->ball.get(), nullptr) << c->object().path();
   }
 }
 
