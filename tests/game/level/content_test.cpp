@@ -687,3 +687,19 @@ TEST(ShippedMechanismsTest, EveryMechanismTemplateStandsInAShippedScene) {
                            "Flowing Water Strip", "House Row", "Stone Stairs"})
     EXPECT_NE(scenes.find("\"template\": \"" + std::string(name) + "\""), std::string::npos) << name;
 }
+
+// The snow lift, switched on by its lever, carries the bear up to its deck, where the heart is.
+TEST_F(SnowValleyTest, TheLiftCarriesTheBearUpToTheHeartOnItsDeck) {
+  eng::Object* car = Path("Mechanisms/level_2_lift/Car");  // its platform follows it, detached
+  eng::Object* heart = Path("Mechanisms/Heart Lift Deck");
+  ASSERT_TRUE(car && heart);
+  Bear().TeleportPlayer(car->transform().position() + eng::Vec3(0, 1.3f, 0));
+  Path("Mechanisms/Lift Lever")->GetComponent<Lever>()->Trigger();
+  ASSERT_TRUE(RunUntil([&] { return Bear().transform().position().y > 19.5f; }, 10)) << "the bear did not ride up";
+  HealthManager& health = *HealthManager::instance;
+  health.SetHealth(1);
+  EXPECT_TRUE(RunUntil([&] {
+    Steer(heart->transform().position());
+    return health.GetHealth() == 2;
+  }, 3)) << "the deck's heart was not reached";
+}
