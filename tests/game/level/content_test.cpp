@@ -703,3 +703,26 @@ TEST_F(SnowValleyTest, TheLiftCarriesTheBearUpToTheHeartOnItsDeck) {
     return health.GetHealth() == 2;
   }, 3)) << "the deck's heart was not reached";
 }
+
+// Once its lever has raised it, the temple's great stair leads a jumping bear onto the roof and its
+// heart.
+TEST_F(DesertPuzzlesTest, TheRaisedGreatStairLeadsOntoTheTempleRoof) {
+  eng::Object* stairs = Path("Mechanisms/Big Stairs");
+  eng::Object* heart = Path("Mechanisms/Heart Temple Roof");
+  ASSERT_TRUE(stairs && heart);
+  Path("Mechanisms/Big Stairs Lever")->GetComponent<Lever>()->Trigger();
+  Seconds(4);  // the shot and the rise
+  HealthManager& health = *HealthManager::instance;
+  health.SetHealth(1);
+  Bear().TeleportPlayer(stairs->transform().position() + eng::Vec3(0, 0.95f, -2));
+  Seconds(0.2f);
+  int frame = 0;
+  EXPECT_TRUE(RunUntil([&] {
+    // Up the steps: ahead along +z with a hop every third of a second, then over the roof.
+    const eng::Vec3 bear = Bear().transform().position();
+    Steer(bear.z < 50 ? eng::Vec3(stairs->transform().position().x, 0, 60) : heart->transform().position());
+    if (++frame % 20 == 0 && bear.z < 50) Tap("Jump");
+    return health.GetHealth() == 2;
+  }, 15)) << "the bear stopped at (" << Bear().transform().position().y << " up, z " << Bear().transform().position().z
+          << ")";
+}
