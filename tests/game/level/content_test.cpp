@@ -579,6 +579,22 @@ class DesertPuzzlesTest : public ShippedLevelTest {
     ShippedLevelTest::SetUp();
     Load("level_3");
   }
+  // From `from`, up a stair along +z with a hop every third of a second until past `topZ`, then on
+  // to the heart; true once the heart is taken.
+  bool HopUpToHeart(const eng::Vec3& from, float topZ, eng::Object& heart) {
+    HealthManager& health = *HealthManager::instance;
+    health.SetHealth(1);
+    Bear().TeleportPlayer(from + eng::Vec3(0, 0.95f, 0));
+    Seconds(0.2f);
+    int frame = 0;
+    return RunUntil([&] {
+      const eng::Vec3 bear = Bear().transform().position();
+      const bool climbing = bear.z < topZ;
+      Steer(climbing ? eng::Vec3(from.x, 0, topZ + 10) : heart.transform().position());
+      if (++frame % 20 == 0 && climbing) Tap("Jump");
+      return health.GetHealth() == 2;
+    }, 15);
+  }
 };
 
 }  // namespace
@@ -704,25 +720,16 @@ TEST_F(SnowValleyTest, TheLiftCarriesTheBearUpToTheHeartOnItsDeck) {
   }, 3)) << "the deck's heart was not reached";
 }
 
-// Once its lever has raised it, the temple's great stair leads a jumping bear onto the roof and its
-// heart.
-TEST_F(DesertPuzzlesTest, TheRaisedGreatStairLeadsOntoTheTempleRoof) {
-  eng::Object* stairs = Path("Mechanisms/Big Stairs");
-  eng::Object* heart = Path("Mechanisms/Heart Temple Roof");
-  ASSERT_TRUE(stairs && heart);
+// Once their levers have raised them, the temple's great stair leads a hopping bear onto the roof
+// and its heart, and the stone blocks up the north mesa to the heart on top.
+TEST_F(DesertPuzzlesTest, TheRaisedStairsLeadUpToTheirHearts) {
   Path("Mechanisms/Big Stairs Lever")->GetComponent<Lever>()->Trigger();
-  Seconds(4);  // the shot and the rise
-  HealthManager& health = *HealthManager::instance;
-  health.SetHealth(1);
-  Bear().TeleportPlayer(stairs->transform().position() + eng::Vec3(0, 0.95f, -2));
-  Seconds(0.2f);
-  int frame = 0;
-  EXPECT_TRUE(RunUntil([&] {
-    // Up the steps: ahead along +z with a hop every third of a second, then over the roof.
-    const eng::Vec3 bear = Bear().transform().position();
-    Steer(bear.z < 50 ? eng::Vec3(stairs->transform().position().x, 0, 60) : heart->transform().position());
-    if (++frame % 20 == 0 && bear.z < 50) Tap("Jump");
-    return health.GetHealth() == 2;
-  }, 15)) << "the bear stopped at (" << Bear().transform().position().y << " up, z " << Bear().transform().position().z
-          << ")";
+  Path("Mechanisms/Stairs Lever")->GetComponent<Lever>()->Trigger();
+  Seconds(4);  // the shots and the rise
+  eng::Object* stairs = Path("Mechanisms/Big Stairs");
+  EXPECT_TRUE(HopUpToHeart(stairs->transform().position() + eng::Vec3(0, 0, -2), 50, *Path("Mechanisms/Heart Temple Roof")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
+  eng::Object* blocks = Path("Mechanisms/Stone Blocks");
+  EXPECT_TRUE(HopUpToHeart(blocks->transform().position() + eng::Vec3(0, 0, -2), 37, *Path("Hearts/Heart North Mesa")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
 }
