@@ -733,3 +733,9 @@ TEST_F(DesertPuzzlesTest, TheRaisedStairsLeadUpToTheirHearts) {
   EXPECT_TRUE(HopUpToHeart(blocks->transform().position() + eng::Vec3(0, 0, -2), 37, *Path("Hearts/Heart North Mesa")))
       << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
 }
+
+// The temple's hidden stair carries a hopping bear over the pit to the ledge and its heart.
+TEST_F(DesertPuzzlesTest, TheHiddenStairLeadsOverThePitToItsLedge) {
+  EXPECT_TRUE(HopUpToHeart(eng::Vec3(162, 0, 54), 79, *Path("Mechanisms/Heart Temple Ledge")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
+}
