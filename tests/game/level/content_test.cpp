@@ -739,3 +739,36 @@ TEST_F(DesertPuzzlesTest, TheHiddenStairLeadsOverThePitToItsLedge) {
   EXPECT_TRUE(HopUpToHeart(eng::Vec3(162, 0, 54), 79, *Path("Mechanisms/Heart Temple Ledge")))
       << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
 }
+
+// The fridge's lever opens its door on a heart; the sewer's lever sinks the bars shutting the
+// channel round another. Closed, neither heart can be reached.
+TEST_F(GiantHouseTest, TheFridgeAndSewerLeversOpenTheWayToTheirHearts) {
+  HealthManager& health = *HealthManager::instance;
+  auto reach = [&](const eng::Vec3& from, eng::Object& heart) {
+    health.SetHealth(1);
+    Bear().TeleportPlayer(from + eng::Vec3(0, 0.95f, 0));
+    Seconds(0.2f);
+    int frame = 0;
+    return RunUntil([&] {
+      Steer(heart.transform().position());
+      if (++frame % 20 == 0) Tap("Jump");
+      return health.GetHealth() == 2;
+    }, 6);
+  };
+  const struct {
+    const char* lever;
+    const char* heart;
+    eng::Vec3 from;
+  } cases[] = {{"Mechanisms/Fridge Lever", "Mechanisms/Heart Fridge", {108, 0, 18}},
+               {"Mechanisms/Sewer Lever", "Mechanisms/Sewer/Heart Sewer", {175, -12, 94}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heart);
+    eng::Object* heart = Path(c.heart);
+    ASSERT_NE(heart, nullptr);
+    EXPECT_FALSE(reach(c.from, *heart)) << "the way stood open";
+    Path(c.lever)->GetComponent<Lever>()->Trigger();
+    Seconds(2);
+    EXPECT_TRUE(reach(c.from, *heart)) << "the bear stopped at (" << Bear().transform().position().x << ", "
+                                       << Bear().transform().position().z << ")";
+  }
+}
