@@ -772,3 +772,20 @@ TEST_F(GiantHouseTest, TheFridgeAndSewerLeversOpenTheWayToTheirHearts) {
                                        << Bear().transform().position().z << ")";
   }
 }
+
+// The basement door shuts the ramp past the gate until its lever opens it.
+TEST_F(GiantHouseTest, TheBasementDoorShutsTheRampUntilItsLeverOpensIt) {
+  const eng::Vec3 below(142, -8, 115);
+  auto walkDown = [&] {
+    Bear().TeleportPlayer(eng::Vec3(142, 0.5f, 97));
+    Seconds(0.2f);
+    return RunUntil([&] {
+      Steer(below);
+      return Bear().transform().position().z > 105;
+    }, 3);
+  };
+  EXPECT_FALSE(walkDown()) << "the closed door let the bear by";
+  Path("Mechanisms/Basement Lever")->GetComponent<Lever>()->Trigger();
+  Seconds(2.5f);
+  EXPECT_TRUE(walkDown()) << "the open door still stops the bear at z " << Bear().transform().position().z;
+}
