@@ -1,13 +1,15 @@
 // What the game relies on in the levels as authored: in each, the coins and the coin cage, a key for
 // every key cage but the boss's, the three stickers, the gate and the translations of every text the
 // scene shows; in "level_1" also the teleport pair and the placed pickups, markers and props acting
-// on the real bear.
+// on the real bear; in levels 2 to 4 the levers (each object they drive in view of its shot) and the
+// puzzles, played to their rewards.
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "game/cinematics/cinematic_manager.h"
 #include "game/cinematics/cinematic_trigger.h"
 #include "game/cinematics/teleport_manager.h"
 #include "game/core/coins_manager.h"
+#include "engine/anim/animator.h"
 #include "game/core/health_manager.h"
 #include "game/core/keys_manager.h"
 #include "game/level/bear_cage.h"
@@ -17,6 +19,13 @@
 #include "game/level/grabbable_object.h"
 #include "game/level/heart.h"
 #include "game/level/key.h"
+#include "game/level/creatures/fish_ai.h"
+#include "game/level/levers/desert_boss_button.h"
+#include "game/level/levers/lever.h"
+#include "game/level/puzzles/sliding_puzzle.h"
+#include "game/level/puzzles/spawn_puzzle_ball.h"
+#include "game/level/puzzles/temple_button.h"
+#include "game/level/puzzles/temple_path.h"
 #include "game/level/level_tutorial_trigger.h"
 #include "game/level/sticker.h"
 #include "game/level/teleport_trigger.h"
@@ -25,7 +34,11 @@
 #include "real_level.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -197,6 +210,18 @@ TEST_P(LevelsContentTest, EveryTextTheSceneShowsIsInBothLanguages) {
     const auto keys = LanguageKeys(language);
     ASSERT_FALSE(keys.empty()) << language;
     for (const std::string& key : used) EXPECT_TRUE(keys.contains(key)) << key << " in " << language;
+  }
+}
+
+// A placed mechanism names what it works on from the scene's roots: each of those names resolves.
+TEST_P(LevelsContentTest, EveryPlacedMechanismFindsWhatItWorksOn) {
+  for (const FishAI* f : All<FishAI>()) EXPECT_NE(f->waterRenderer.get(), nullptr) << f->object().path();
+  for (const TempleButton* b : All<TempleButton>()) EXPECT_NE(b->path.get(), nullptr) << b->object().path();
+  for (const SlidingPuzzle* p : All<SlidingPuzzle>()) EXPECT_NE(p->key.get(), nullptr) << p->object().path();
+  for (const DesertBossButton* b : All<DesertBossButton>()) EXPECT_NE(b->block.get(), nullptr) << b->object().path();
+  for (const SpawnPuzzleBall* c : All<SpawnPuzzleBall>()) {
+    EXPECT_NE(c->key.get(), nullptr) << c->object().path();
+    EXPECT_NE(c->ball.get(), nullptr) << c->object().path();
   }
 }
 
@@ -436,4 +461,331 @@ TEST_F(GiantHouseTest, TheBottleCapBroughtToTheMouseLetsItsKeyUp) {
   eng::RaycastHit hit;
   EXPECT_TRUE(eng::Physics::Raycast(key->transform().position(), -eng::kVec3Up, hit, 2.0f, eng::kDefaultRaycastLayers,
                                     eng::QueryTriggers::Ignore));
+}
+
+namespace {
+
+// A lever of a level, what it drives and, for a lever with a fixed shot, where the shot stands.
+struct PlacedLever {
+  const char* scene;
+  const char* lever;   // path from the roots
+  const char* target;  // the object its action finds by name
+  bool shot;
+  eng::Vec3 position, rotation;  // the shot's pose
+};
+
+void PrintTo(const PlacedLever& l, std::ostream* os) { *os << l.scene << " " << l.lever; }
+
+const PlacedLever kLevers[] = {
+    {"level_2", "Mechanisms/Lift Lever", "level_2_lift", false, {}, {}},
+    {"level_3", "Mechanisms/Stairs Lever", "Stone Blocks", true, {-11, 16, 18}, {43, 48, 2}},
+    {"level_3", "Mechanisms/Ruins Lever", "Ruins Circle", true, {-145, 28, -30}, {38, -139, 8}},
+    {"level_3", "Mechanisms/Big Stairs Lever", "Big Stairs", true, {130, 35, 16}, {28, 46, 8}},
+    {"level_3", "Mechanisms/Puzzle Lever 3", "Puzzle Plane", false, {}, {}},
+    {"level_4", "Mechanisms/Fridge Lever", "Fridge", false, {}, {}},
+    {"level_4", "Mechanisms/Basement Lever", "Basement Door", true, {145, 42, 16}, {25, -3, 1}},
+    {"level_4", "Mechanisms/Sewer Lever", "Barrier", false, {}, {}},
+    {"level_4", "Mechanisms/Cube Lever", "Rotating Cube", false, {}, {}},
+};
+
+// Where a player sees an object: the middle of its drawn parts.
+eng::Vec3 SeenCentre(eng::Object& o) {
+  eng::Vec3 sum(0);
+  int n = 0;
+  for (eng::Renderer* r : o.GetComponentsInChildren<eng::Renderer>()) {
+    sum += r->transform().position();
+    ++n;
+  }
+  return n ? sum / float(n) : o.transform().position();
+}
+
+// Inside the picture of a camera at `pos`, `rot` (60 degrees high, 16:9), and in front of it.
+bool InPicture(const eng::Vec3& pos, const eng::Vec3& rot, const eng::Vec3& point) {
+  const eng::Vec3 local = glm::inverse(eng::Euler(rot)) * (point - pos);
+  const float half = std::tan(glm::radians(30.0f));
+  return local.z > 1 && local.z < 150 && std::abs(local.y / local.z) < half * 0.9f &&
+         std::abs(local.x / local.z) < half * 16 / 9 * 0.9f;
+}
+
+class PlacedLeverTest : public ShippedLevelTest, public ::testing::WithParamInterface<PlacedLever> {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load(GetParam().scene);
+  }
+  // The bear walks into the lever from two units before it; true once the lever has flipped.
+  bool TouchLever(eng::Object& lever) {
+    const Lever& l = *lever.GetComponent<Lever>();
+    const eng::Vec3 at = lever.transform().position();
+    Bear().TeleportPlayer(at + eng::Vec3(0, 0.95f, 0) - lever.transform().forward() * 2.0f);
+    Seconds(0.2f);
+    const bool flipped = RunUntil([&] {
+      Steer(at);
+      return l.isActive != l.defaultState;
+    }, 2);
+    ReleaseStick();
+    return flipped;
+  }
+};
+
+}  // namespace
+
+// Each lever drives an object its action finds by name (the first of that name in the scene), and a
+// lever with a shot shows that object in the shot's picture once it has moved.
+TEST_P(PlacedLeverTest, TouchingTheLeverDrivesItsObjectInViewOfItsShot) {
+  const PlacedLever& c = GetParam();
+  eng::Object* lever = Path(c.lever);
+  ASSERT_NE(lever, nullptr);
+  eng::Object* target = rt->Find(c.target);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(target->IsChildOf(Path("Mechanisms"))) << "an older object of the same name answers first";
+  const eng::Vec3 before = SeenCentre(*target);
+
+  ASSERT_TRUE(TouchLever(*lever)) << "the bear did not throw the lever";
+  const CinematicManager& cinema = *CinematicManager::instance;
+  if (c.shot) {
+    ASSERT_TRUE(cinema.isRunning) << "no shot";
+    ASSERT_NE(cinema.CurrentShot(), nullptr);
+    EXPECT_LT(glm::distance(cinema.CurrentShot()->position, c.position), 0.01f);
+    EXPECT_TRUE(RunUntil([&] { return !cinema.isRunning; }, 5));
+    const eng::Vec3 seen = SeenCentre(*target);
+    EXPECT_TRUE(InPicture(c.position, c.rotation, seen)) << "the shot misses " << c.target << " at (" << seen.x
+                                                         << ", " << seen.y << ", " << seen.z << ")";
+  } else {
+    EXPECT_FALSE(cinema.isRunning);
+    Seconds(2.0f);
+  }
+  // Whatever it drives has moved or turned by now.
+  bool moved = glm::distance(before, SeenCentre(*target)) > 0.2f;
+  if (const auto* anim = target->GetComponent<eng::Animator>())
+    moved = moved || anim->GetBool("enabled") || anim->GetFloat("speed") > 0;
+  if (const auto* clip = target->GetComponent<eng::ClipPlayer>()) moved = moved || clip->isPlaying();
+  EXPECT_TRUE(moved) << c.target << " did not move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlacedLeverTest, ::testing::ValuesIn(kLevers),
+                         [](const ::testing::TestParamInfo<PlacedLever>& info) {
+                           std::string name = std::string(info.param.scene) + "_" + info.param.target;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+namespace {
+
+class DesertPuzzlesTest : public ShippedLevelTest {
+ protected:
+  void SetUp() override {
+    ShippedLevelTest::SetUp();
+    Load("level_3");
+  }
+  // From `from`, up a stair along +z with a hop every third of a second until past `topZ`, then on
+  // to the heart; true once the heart is taken.
+  bool HopUpToHeart(const eng::Vec3& from, float topZ, eng::Object& heart) {
+    HealthManager& health = *HealthManager::instance;
+    health.SetHealth(1);
+    Bear().TeleportPlayer(from + eng::Vec3(0, 0.95f, 0));
+    Seconds(0.2f);
+    int frame = 0;
+    return RunUntil([&] {
+      const eng::Vec3 bear = Bear().transform().position();
+      const bool climbing = bear.z < topZ;
+      Steer(climbing ? eng::Vec3(from.x, 0, topZ + 10) : heart.transform().position());
+      if (++frame % 20 == 0 && climbing) Tap("Jump");
+      return health.GetHealth() == 2;
+    }, 15);
+  }
+};
+
+}  // namespace
+
+// The lever puzzle's levers lay out its six slabs from the start (with every lever off, 3 and 4
+// stand up) and stand in reach on the sand before it; throwing all three flips the layout.
+TEST_F(DesertPuzzlesTest, ThePuzzleLeversRaiseTheirSlabs) {
+  eng::Object* plane = Path("Mechanisms/Puzzle Plane");
+  ASSERT_NE(plane, nullptr);
+  const float start[6] = {-0.48f, -0.48f, -0.48f, 0.5f, 0.5f, -0.48f};
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(plane->child(i)->transform().localPosition().y, start[i]) << "piece " << i;
+  for (int i = 1; i <= 3; ++i) {
+    eng::Object* lever = Path("Mechanisms/Puzzle Lever " + std::to_string(i));
+    ASSERT_NE(lever, nullptr);
+    eng::RaycastHit hit;
+    EXPECT_TRUE(eng::Physics::Raycast(lever->transform().position() + eng::Vec3(0, 0.5f, 0), -eng::kVec3Up, hit, 1.0f,
+                                      eng::kDefaultRaycastLayers, eng::QueryTriggers::Ignore));
+    lever->GetComponent<Lever>()->Trigger();
+  }
+  Seconds(0.8f);
+  // Lever 1 lifts piece 1 and sinks 4, lever 2 lifts 0 and sinks 3, lever 3 lifts 2 and 5.
+  const float expected[6] = {0.5f, 0.5f, 0.5f, -0.48f, -0.48f, 0.5f};
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(plane->child(i)->transform().localPosition().y, expected[i]) << "piece " << i;
+}
+
+// The ball chute's ball rolls down its course into the pen the bear cannot enter, and the heart
+// there flies out into the bear.
+TEST_F(DesertPuzzlesTest, TheChutesBallSendsThePensHeartToTheBear) {
+  eng::Object* chute = Path("Mechanisms/Ball Chute");
+  eng::Object* heart = Path("Mechanisms/Heart Ball Pen");
+  ASSERT_TRUE(chute && heart);
+  HealthManager& health = *HealthManager::instance;
+  health.SetHealth(1);
+  Bear().TeleportPlayer(chute->transform().position() + eng::Vec3(0, 0.95f, 0));
+  ASSERT_TRUE(RunUntil([&] { return health.GetHealth() == 2; }, 8)) << "the heart never reached the bear; it is at ("
+                                                                   << heart->transform().position().x << ", "
+                                                                   << heart->transform().position().z << ")";
+}
+
+// The sphinx's nose breaks under the bear and sinks to the heart between the paws.
+TEST_F(DesertPuzzlesTest, TheSphinxNoseBreaksUnderTheBear) {
+  eng::Object* nose = Path("Mechanisms/Sphinx Nose/Nose");
+  ASSERT_NE(nose, nullptr);
+  Bear().TeleportPlayer(nose->transform().position() + eng::Vec3(0, 1.6f, 0));
+  ASSERT_TRUE(RunUntil([&] { return Path("Mechanisms/Sphinx Nose/Nose") == nullptr; }, 8)) << "the nose held";
+  EXPECT_LT(Bear().transform().position().y, 4.0f) << "the bear came down with it";
+  EXPECT_FALSE(Buried(Path("Mechanisms/Heart Sphinx")));
+}
+
+// The temple's hidden stair is a climb of short hops from the button to its ledge, unseen until
+// the bear stands on the button.
+TEST_F(DesertPuzzlesTest, TheTemplesHiddenStairShowsFromItsButtonAndClimbsToItsLedge) {
+  eng::Object* steps = Path("Mechanisms/Temple Steps");
+  eng::Object* button = Path("Mechanisms/Temple Button");
+  ASSERT_TRUE(steps && button);
+  ASSERT_EQ(steps->childCount(), 6);
+  std::vector<eng::Vec3> path{button->transform().position()};
+  for (int i = 0; i < steps->childCount(); ++i) path.push_back(steps->child(i)->transform().position() + eng::Vec3(0, 0.2f, 0));
+  path.push_back(Path("Mechanisms/Temple Ledge")->transform().position() + eng::Vec3(0, 0.2f, 0));
+  for (size_t i = 1; i < path.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(path[i].y - path[i - 1].y, 1.3f) << "a hop too high";
+    EXPECT_LE(std::hypot(path[i].x - path[i - 1].x, path[i].z - path[i - 1].z), 4.5f) << "a hop too far";
+  }
+  auto alpha = [&] { return steps->child(3)->GetComponent<TemplePath>()->mat->color().a; };
+  EXPECT_LT(alpha(), 0.01f);
+  Bear().TeleportPlayer(button->transform().position() + eng::Vec3(0, 0.95f, 0));
+  Seconds(0.5f);
+  EXPECT_GT(alpha(), 0.5f) << "standing on the button shows the stair";
+}
+
+// The sliding puzzle south of the frozen lake: its eight pieces, solved by touches, lift the
+// heart kept under it to a height the bear reaches with a jump.
+TEST_F(SnowValleyTest, SolvingTheSlidingPuzzleLiftsItsHeart) {
+  eng::Object* root = Path("Mechanisms/Sliding Puzzle");
+  eng::Object* heart = Path("Mechanisms/Heart Puzzle");
+  ASSERT_TRUE(root && heart);
+  SlidingPuzzle* puzzle = root->GetComponent<SlidingPuzzle>();
+  ASSERT_NE(puzzle, nullptr);
+  EXPECT_LT(heart->transform().position().y, -10) << "the heart waits out of sight";
+  // The shortest solution from the authored layout, by child index.
+  for (int piece : {4, 6, 2, 3, 6, 4, 7, 2, 5, 1, 2, 5, 4, 7}) {
+    puzzle->MovePiece(piece);
+    Seconds(0.7f);
+  }
+  Seconds(0.6f);
+  ASSERT_TRUE(puzzle->win);
+  EXPECT_LT(glm::distance(heart->transform().position(), root->transform().position() + eng::Vec3(0, 4, 0)), 0.01f);
+  EXPECT_FALSE(Buried(heart));
+}
+
+// Every mechanism built for the levels stands in one of the shipped scenes, so none is left as a
+// template nobody meets.
+TEST(ShippedMechanismsTest, EveryMechanismTemplateStandsInAShippedScene) {
+  std::string scenes;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes")) {
+    std::ifstream in(entry.path());
+    scenes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  for (const char* name : {"Lever", "Desert Boss Button", "Desert Boss Block", "Stone Blocks", "Ruins Circle",
+                           "Big Stairs", "Fridge", "Basement Door", "Sewer Barrier", "Snow Lift", "Rotating Cube",
+                           "Puzzle Plane", "Sliding Puzzle", "Ball Chute", "Sphinx Nose", "Temple Button",
+                           "Temple Path", "Bird Flock", "Fish School", "Bee Swarm", "Giant Crocodile", "Robot Vacuum",
+                           "Flag Banner", "Wall Clock", "Electric Arc", "Snow Weather", "Spinning Fan",
+                           "Rattling Crate", "Oven", "TV", "Conveyor Stripes", "Glow Strip", "Ice Column",
+                           "Flowing Water Strip", "House Row", "Stone Stairs"})
+    EXPECT_NE(scenes.find("\"template\": \"" + std::string(name) + "\""), std::string::npos) << name;
+}
+
+// The snow lift, switched on by its lever, carries the bear up to its deck, where the heart is.
+TEST_F(SnowValleyTest, TheLiftCarriesTheBearUpToTheHeartOnItsDeck) {
+  eng::Object* car = Path("Mechanisms/level_2_lift/Car");  // its platform follows it, detached
+  eng::Object* heart = Path("Mechanisms/Heart Lift Deck");
+  ASSERT_TRUE(car && heart);
+  Bear().TeleportPlayer(car->transform().position() + eng::Vec3(0, 1.3f, 0));
+  Path("Mechanisms/Lift Lever")->GetComponent<Lever>()->Trigger();
+  ASSERT_TRUE(RunUntil([&] { return Bear().transform().position().y > 19.5f; }, 10)) << "the bear did not ride up";
+  HealthManager& health = *HealthManager::instance;
+  health.SetHealth(1);
+  EXPECT_TRUE(RunUntil([&] {
+    Steer(heart->transform().position());
+    return health.GetHealth() == 2;
+  }, 3)) << "the deck's heart was not reached";
+}
+
+// Once their levers have raised them, the temple's great stair leads a hopping bear onto the roof
+// and its heart, and the stone blocks up the north mesa to the heart on top.
+TEST_F(DesertPuzzlesTest, TheRaisedStairsLeadUpToTheirHearts) {
+  Path("Mechanisms/Big Stairs Lever")->GetComponent<Lever>()->Trigger();
+  Path("Mechanisms/Stairs Lever")->GetComponent<Lever>()->Trigger();
+  Seconds(4);  // the shots and the rise
+  eng::Object* stairs = Path("Mechanisms/Big Stairs");
+  EXPECT_TRUE(HopUpToHeart(stairs->transform().position() + eng::Vec3(0, 0, -2), 50, *Path("Mechanisms/Heart Temple Roof")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
+  eng::Object* blocks = Path("Mechanisms/Stone Blocks");
+  EXPECT_TRUE(HopUpToHeart(blocks->transform().position() + eng::Vec3(0, 0, -2), 37, *Path("Hearts/Heart North Mesa")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
+}
+
+// The temple's hidden stair carries a hopping bear over the pit to the ledge and its heart.
+TEST_F(DesertPuzzlesTest, TheHiddenStairLeadsOverThePitToItsLedge) {
+  EXPECT_TRUE(HopUpToHeart(eng::Vec3(162, 0, 54), 79, *Path("Mechanisms/Heart Temple Ledge")))
+      << "the bear stopped " << Bear().transform().position().y << " up at z " << Bear().transform().position().z;
+}
+
+// The fridge's lever opens its door on a heart; the sewer's lever sinks the bars shutting the
+// channel round another. Closed, neither heart can be reached.
+TEST_F(GiantHouseTest, TheFridgeAndSewerLeversOpenTheWayToTheirHearts) {
+  HealthManager& health = *HealthManager::instance;
+  auto reach = [&](const eng::Vec3& from, eng::Object& heart) {
+    health.SetHealth(1);
+    Bear().TeleportPlayer(from + eng::Vec3(0, 0.95f, 0));
+    Seconds(0.2f);
+    int frame = 0;
+    return RunUntil([&] {
+      Steer(heart.transform().position());
+      if (++frame % 20 == 0) Tap("Jump");
+      return health.GetHealth() == 2;
+    }, 6);
+  };
+  const struct {
+    const char* lever;
+    const char* heart;
+    eng::Vec3 from;
+  } cases[] = {{"Mechanisms/Fridge Lever", "Mechanisms/Heart Fridge", {108, 0, 18}},
+               {"Mechanisms/Sewer Lever", "Mechanisms/Sewer/Heart Sewer", {175, -12, 94}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heart);
+    eng::Object* heart = Path(c.heart);
+    ASSERT_NE(heart, nullptr);
+    EXPECT_FALSE(reach(c.from, *heart)) << "the way stood open";
+    Path(c.lever)->GetComponent<Lever>()->Trigger();
+    Seconds(2);
+    EXPECT_TRUE(reach(c.from, *heart)) << "the bear stopped at (" << Bear().transform().position().x << ", "
+                                       << Bear().transform().position().z << ")";
+  }
+}
+
+// The basement door shuts the ramp past the gate until its lever opens it.
+TEST_F(GiantHouseTest, TheBasementDoorShutsTheRampUntilItsLeverOpensIt) {
+  const eng::Vec3 below(142, -8, 115);
+  auto walkDown = [&] {
+    Bear().TeleportPlayer(eng::Vec3(142, 0.5f, 97));
+    Seconds(0.2f);
+    return RunUntil([&] {
+      Steer(below);
+      return Bear().transform().position().z > 105;
+    }, 3);
+  };
+  EXPECT_FALSE(walkDown()) << "the closed door let the bear by";
+  Path("Mechanisms/Basement Lever")->GetComponent<Lever>()->Trigger();
+  Seconds(2.5f);
+  EXPECT_TRUE(walkDown()) << "the open door still stops the bear at z " << Bear().transform().position().z;
 }
