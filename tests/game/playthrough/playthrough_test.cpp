@@ -1,13 +1,13 @@
 // The whole game played through the executable as a player would, from an empty data folder: the
 // title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
 // entered through the hub's own door and played to a freed bear, back to the hub through the
-// result panel, the hive through its door to the start of the bee queen's ascent; then the final
-// fight on the hive's roof won, the game's ending, the credits to their end and on to the hub; at
-// the next launch slot A loaded from the title into the hub. The runs share one data folder; each
-// starts in the scene the one before ended in (the roof fight in the hive at its last checkpoint,
-// the last run as a new launch on the title), and every scene change inside a run is made by the
-// game's own menus, doors and triggers. The scenes a run went through are read from its trace (an
-// object only one scene holds), the progress from data.json.
+// result panel, the hive through its door to the bee queen's ascent, lost and started over from its
+// checkpoint; then the final fight on the hive's roof won, the game's ending, the credits to their
+// end and on to the hub; at the next launch slot A loaded from the title into the hub. The runs
+// share one data folder; each starts in the scene the one before ended in (the roof fight in the
+// hive at its last checkpoint, the last run as a new launch on the title), and every scene change
+// inside a run is made by the game's own menus, doors and triggers. The scenes a run went through
+// are read from its trace (an object only one scene holds), the progress from data.json.
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
@@ -90,8 +90,9 @@ std::vector<std::pair<std::string, int>> ScenesFromTrace(const std::string& csv)
 // Where the hive's ending teleport puts the bear: the meadow, over the zone that starts the credits.
 constexpr std::pair<float, float> kEndingArrival = {0, 990};
 
-// The first traced frame in which the bear stands within `radius` of `at` (x, z); -1 if none.
-int FirstFrameNear(const std::string& csv, std::pair<float, float> at, float radius) {
+// The first traced frame from `from` on in which the bear stands within `radius` of `at` (x, z)
+// (or, with `near` false, farther away); -1 if none.
+int FirstFrameNear(const std::string& csv, std::pair<float, float> at, float radius, int from = 0, bool near = true) {
   std::istringstream in(csv);
   std::string line;
   std::getline(in, line);
@@ -99,9 +100,9 @@ int FirstFrameNear(const std::string& csv, std::pair<float, float> at, float rad
     std::vector<std::string> f;
     std::stringstream row(line);
     for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() != 6 || f[2] != "Player") continue;
+    if (f.size() != 6 || f[2] != "Player" || std::stoi(f[0]) < from) continue;
     const float dx = std::stof(f[3]) - at.first, dz = std::stof(f[5]) - at.second;
-    if (dx * dx + dz * dz <= radius * radius) return std::stoi(f[0]);
+    if ((dx * dx + dz * dz <= radius * radius) == near) return std::stoi(f[0]);
   }
   return -1;
 }
@@ -303,7 +304,10 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
 
   // 5. The hive's door, then north through every teleporter and checkpoint zone into the boss area
   // and on into the bee queen's trigger: her introduction (presses move it on), then the ascent
-  // starts with the bear on the helix's first platform.
+  // starts with the bear on the helix's first platform. W held runs it off the helix: every fall
+  // costs a heart, the last one ends the run, and the game-over screen's "Checkpoint" (above the
+  // selected "Hub") reloads the hive at the ascent's checkpoint: the queen's introduction again,
+  // and the ascent starts over.
   AddEarlierProgress({4, 5, 6, 7, 8, 9, 10, 11, 16});
   {
     InputScript input;
@@ -311,17 +315,31 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
     const int start = go + kGoToLoadFrames + kLoadToInputFrames;
     input.Key(start, "W", true).Key(start + 1695, "W", false);
     input.TapEvery("Space", start + 1715, start + 1800, 30);
-    const GameRun run = Play(input, start + 1900, "hub");
+    input.Key(start + 1900, "W", true).Key(start + 2300, "W", false);
+    const int checkpoint = start + 2430;
+    input.Tap(checkpoint - 30, "Up").Tap(checkpoint, "Enter");
+    input.TapEvery("Space", checkpoint + 290, checkpoint + 390, 30);
+    const int end = checkpoint + 520;
+    const GameRun run = Play(input, end, "hub");
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hub", "hive"}));
     EXPECT_EQ(run.dump.value("scene", ""), "hive");
+    const auto helix = ScenePosition(ReadScene("hive"), "Boss Area/Helix/Player Start");
+    const int onHelix = FirstFrameNear(run.trace, helix, 1.0f, start);
+    const int fallen = FirstFrameNear(run.trace, helix, 3.0f, onHelix, false);
+    const int again = FirstFrameNear(run.trace, helix, 1.0f, checkpoint);
+    EXPECT_GT(onHelix, 0) << "the queen's introduction did not place the bear on the helix";
+    EXPECT_TRUE(fallen > onHelix && fallen < checkpoint) << "the bear did not leave the helix's start";
+    EXPECT_GT(again, checkpoint) << "the checkpoint did not bring the bear back to the helix";
     const auto* hive = DumpComponent(DumpObject(run.dump, "Hive"), "HiveManager");
     ASSERT_NE(hive, nullptr);
     EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 5) << "the queen's introduction did not end";
     EXPECT_EQ((*hive)["state"]["currentArea"], 2);
     const auto* ascent = DumpComponent(DumpObject(run.dump, "Boss Area/Helix Camera"), "HiveFightCamera");
     ASSERT_NE(ascent, nullptr);
-    EXPECT_GT((*ascent)["state"]["t"].get<float>(), 0.0f) << "the ascent did not start";
+    const float t = (*ascent)["state"]["t"].get<float>();
+    EXPECT_GT(t, 0.0f) << "the ascent did not start again";
+    EXPECT_LT(t, (end - again) / 60.0f) << "the ascent went on instead of starting over";
     const auto* queen = DumpComponent(DumpObject(run.dump, "Boss Area/Bee Queen"), "BeeQueenFight");
     ASSERT_NE(queen, nullptr);
     EXPECT_TRUE((*queen)["state"]["activated"].get<bool>());
