@@ -17,8 +17,9 @@
 
 namespace twk::test {
 
-// Writes the assets under `dir`/assets; run the game with --assets `dir`/assets.
-inline void WriteRoofFightAssets(const TempDir& dir) {
+// The shipped assets under `dir`/assets (linked), their scenes copied, and the hive's scene parsed
+// for a case to edit; WriteHive puts it back. Run the game with --assets `dir`/assets.
+inline nlohmann::json CopyAssetsWithHive(const TempDir& dir) {
   namespace fs = std::filesystem;
   const fs::path real(TWK_DEFAULT_ASSETS_DIR);
   const fs::path root = dir.path() / "assets";
@@ -30,7 +31,25 @@ inline void WriteRoofFightAssets(const TempDir& dir) {
   std::ifstream in(real / "scenes" / "hive.json");
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, true, true);
+  return nlohmann::json::parse(text.str(), nullptr, true, true);
+}
+
+inline void WriteHive(const TempDir& dir, const nlohmann::json& scene) {
+  std::ofstream(dir.path() / "assets" / "scenes" / "hive.json") << scene.dump();
+}
+
+// An object that loads the hive's checkpoint n at the scene's start.
+inline nlohmann::json StartAtCheckpoint(int n) {
+  return {{"name", "Test Start"},
+          {"components", {{{"type", "OnLoadAction"},
+                           {"loadAction",
+                            {{{"target", "Hive#HiveManager"}, {"method", "SetCheckpoint"}, {"arg", n}},
+                             {{"target", "Hive#HiveManager"}, {"method", "LoadCheckpoint"}}}}}}}};
+}
+
+// The roof fight's hive (see above) under `dir`/assets.
+inline void WriteRoofFightAssets(const TempDir& dir) {
+  nlohmann::json scene = CopyAssetsWithHive(dir);
   auto find = [](nlohmann::json& objects, const std::string& name) -> nlohmann::json& {
     for (auto& o : objects)
       if (o.value("name", "") == name) return o;
@@ -52,12 +71,8 @@ inline void WriteRoofFightAssets(const TempDir& dir) {
   find(roof["children"], "Corners")["children"] = {{{"name", "Corner 1"}, {"position", {16, 0, 10}}},
                                                     {{"name", "Corner 2"}, {"position", {16, 0, -10}}}};
   for (auto& area : find(scene["objects"], "Areas")["children"]) area["children"] = nlohmann::json::array();
-  scene["objects"].push_back({{"name", "Test Start"},
-                              {"components", {{{"type", "OnLoadAction"},
-                                               {"loadAction",
-                                                {{{"target", "Hive#HiveManager"}, {"method", "SetCheckpoint"}, {"arg", 7}},
-                                                 {{"target", "Hive#HiveManager"}, {"method", "LoadCheckpoint"}}}}}}}});
-  std::ofstream(root / "scenes" / "hive.json") << scene.dump();
+  scene["objects"].push_back(StartAtCheckpoint(7));
+  WriteHive(dir, scene);
 }
 
 // The attack pressed every 1.1 s of game time, for `frames` frames of `dt` seconds.

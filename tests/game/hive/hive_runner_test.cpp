@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,9 @@ using twk::test::KeyLine;
 using twk::test::RunCommand;
 using twk::test::TempDir;
 using twk::test::AttackPresses;
+using twk::test::CopyAssetsWithHive;
+using twk::test::StartAtCheckpoint;
+using twk::test::WriteHive;
 using twk::test::WriteRoofFightAssets;
 
 namespace {
@@ -54,6 +58,21 @@ GameRun RunGame(const TempDir& dir, const std::string& scene, int frames, const 
   run.dump = nlohmann::json::parse(dir.Read("dump.json"));
   if (fs::exists(dir.path() / "trace.csv")) run.trace = dir.Read("trace.csv");
   return run;
+}
+
+// The bear's position in every traced frame.
+std::vector<std::vector<float>> TraceXYZ(const std::string& csv) {
+  std::vector<std::vector<float>> out;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    if (f.size() == 6) out.push_back({std::stof(f[3]), std::stof(f[4]), std::stof(f[5])});
+  }
+  return out;
 }
 
 // The x of the bear in every traced frame.
@@ -109,6 +128,28 @@ TEST(HiveRunnerTest, TheCompanionBeatsThePurpleBearOnTheRoofAndTheGameGoesOnToTh
   ASSERT_TRUE(text) << "the credits were not reached: nothing was saved";
   EXPECT_TRUE(nlohmann::json::parse(*text)["saveA"]["finalBoss"].get<bool>());
   EXPECT_EQ(run.dump["scene"], "hub") << "the credits did not go on to the hub";
+}
+
+TEST(HiveRunnerTest, AFallIntoTheHoneySeaBeforeTheAscentCostsAHeartAndPutsTheBearBackOnTheArrivalFloor) {
+  TempDir dir;
+  WriteSlotWithEveryBear(dir);
+  nlohmann::json scene = CopyAssetsWithHive(dir);
+  scene["objects"].push_back(StartAtCheckpoint(4));
+  WriteHive(dir, scene);
+  // West off the arrival floor (20 wide) and down into the honey 30 below.
+  const std::string input = KeyLine(200, "A", true) + "\n" + KeyLine(400, "A", false) + "\n";
+  const GameRun run = RunGame(dir, "hive", 700, input,
+                              "--assets " + dir.str() + "/assets --trace " + dir.str() + "/trace.csv --trace-objects Player");
+  float lowest = 0;
+  for (const auto& line : TraceXYZ(run.trace)) lowest = std::min(lowest, line[1]);
+  EXPECT_LT(lowest, -15) << "the bear did not fall";
+  const auto* bear = DumpObject(run.dump, "Player");
+  ASSERT_NE(bear, nullptr);
+  EXPECT_NEAR((*bear)["position"][1].get<float>(), 0.9f, 0.1f);
+  EXPECT_NEAR((*bear)["position"][2].get<float>(), 352, 0.5f) << "back on the arrival floor";
+  const auto* health = DumpComponent(DumpObject(run.dump, "Level Managers"), "HealthManager");
+  ASSERT_NE(health, nullptr);
+  EXPECT_EQ((*health)["fields"]["health"], 2) << "a heart less";
 }
 
 TEST(HiveRunnerTest, TheCreditsFromTheTitleScrollToTheirEndAndGoBackToTheTitle) {
