@@ -1,16 +1,18 @@
 // The whole game played through the executable as a player would, from an empty data folder: the
 // title's first-launch language choice, slot A, the story intro, the hub's first visit, each level
 // entered through the hub's own door and played to a freed bear, back to the hub through the
-// result panel, the hive through its door to the start of the bee queen's ascent; at the next
-// launch the credits from the title to their end, and at the launch after slot A loaded from the
-// title into the hub. The runs share one data folder; each starts in the scene the one before
-// ended in (the last two as new launches, on the title), and every scene change inside a run is
-// made by the game's own menus, doors and triggers. The scenes a run went through are read from
-// its trace (an object only one scene holds), the progress from data.json.
+// result panel, the hive through its door to the bee queen's ascent, lost and started over from its
+// checkpoint; then the final fight on the hive's roof won, the game's ending, the credits to their
+// end and on to the hub; at the next launch slot A loaded from the title into the hub. The runs
+// share one data folder; each starts in the scene the one before ended in (the roof fight in the
+// hive at its last checkpoint, the last run as a new launch on the title), and every scene change
+// inside a run is made by the game's own menus, doors and triggers. The scenes a run went through
+// are read from its trace (an object only one scene holds), the progress from data.json.
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
 #include "support/level_routes.h"
+#include "support/roof_fight_assets.h"
 #include "support/scripted_input.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,7 @@ struct GameRun {
   int code = -1;
   std::string log;
   nlohmann::json dump;
+  std::string trace;
   // The scenes in the order they ran, each with its first frame.
   std::vector<std::pair<std::string, int>> scenes;
   std::vector<std::string> SceneNames() const {
@@ -82,6 +85,26 @@ std::vector<std::pair<std::string, int>> ScenesFromTrace(const std::string& csv)
       if (f[2] == marker && (out.empty() || out.back().first != scene)) out.emplace_back(scene, std::stoi(f[0]));
   }
   return out;
+}
+
+// Where the hive's ending teleport puts the bear: the meadow, over the zone that starts the credits.
+constexpr std::pair<float, float> kEndingArrival = {0, 990};
+
+// The first traced frame from `from` on in which the bear stands within `radius` of `at` (x, z)
+// (or, with `near` false, farther away); -1 if none.
+int FirstFrameNear(const std::string& csv, std::pair<float, float> at, float radius, int from = 0, bool near = true) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    if (f.size() != 6 || f[2] != "Player" || std::stoi(f[0]) < from) continue;
+    const float dx = std::stof(f[3]) - at.first, dz = std::stof(f[5]) - at.second;
+    if ((dx * dx + dz * dz <= radius * radius) == near) return std::stoi(f[0]);
+  }
+  return -1;
 }
 
 // A shipped scene file, comments allowed.
@@ -113,23 +136,28 @@ std::pair<float, float> ScenePosition(const nlohmann::json& scene, const std::st
 class PlaythroughTest : public ::testing::Test {
  protected:
   // One run of the game on the shared data folder, starting on the title or in `scene`, with
-  // frames of `dt` seconds.
-  GameRun Play(const InputScript& input, int frames, const std::string& scene = "", const std::string& dt = "") {
-    dir.Write("input.jsonl", input.str());
+  // frames of `dt` seconds, the gameplay random generator's `seed` and `extra` options.
+  GameRun Play(const std::string& input, int frames, const std::string& scene = "", const std::string& dt = "",
+               int seed = 1, const std::string& extra = "") {
+    dir.Write("input.jsonl", input);
     std::string markers;
     for (const auto& m : kSceneMarkers) markers += (markers.empty() ? "" : ",") + m.first;
-    const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --seed 1 --frames " + std::to_string(frames) +
-                            (scene.empty() ? "" : " --scene " + scene) + (dt.empty() ? "" : " --dt " + dt) + " --input " + dir.str() +
-                            "/input.jsonl --data-dir " + dir.str() + "/data --dump " + dir.str() +
-                            "/dump.json --trace " + dir.str() + "/trace.csv --trace-objects \"Player," + markers +
-                            "\" 2>&1";
+    const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --seed " + std::to_string(seed) +
+                            " --frames " + std::to_string(frames) + (scene.empty() ? "" : " --scene " + scene) +
+                            (dt.empty() ? "" : " --dt " + dt) + " --input " + dir.str() + "/input.jsonl --data-dir " +
+                            dir.str() + "/data --dump " + dir.str() + "/dump.json --trace " + dir.str() +
+                            "/trace.csv --trace-objects \"Player," + markers + "\" " + extra + " 2>&1";
     const auto res = RunCommand(cmd);
     GameRun run;
     run.code = res.code;
     run.log = res.out;
     if (fs::exists(dir.path() / "dump.json")) run.dump = nlohmann::json::parse(dir.Read("dump.json"));
-    run.scenes = ScenesFromTrace(dir.Read("trace.csv"));
+    run.trace = dir.Read("trace.csv");
+    run.scenes = ScenesFromTrace(run.trace);
     return run;
+  }
+  GameRun Play(const InputScript& input, int frames, const std::string& scene = "", const std::string& dt = "") {
+    return Play(input.str(), frames, scene, dt);
   }
 
   nlohmann::json Slot() const {
@@ -276,7 +304,10 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
 
   // 5. The hive's door, then north through every teleporter and checkpoint zone into the boss area
   // and on into the bee queen's trigger: her introduction (presses move it on), then the ascent
-  // starts with the bear on the helix's first platform.
+  // starts with the bear on the helix's first platform. W held runs it off the helix: every fall
+  // costs a heart, the last one ends the run, and the game-over screen's "Checkpoint" (above the
+  // selected "Hub") reloads the hive at the ascent's checkpoint: the queen's introduction again,
+  // and the ascent starts over.
   AddEarlierProgress({4, 5, 6, 7, 8, 9, 10, 11, 16});
   {
     InputScript input;
@@ -284,37 +315,65 @@ TEST_F(PlaythroughTest, FromAnEmptyDataFolderThroughEveryLevelToTheHiveAndTheCre
     const int start = go + kGoToLoadFrames + kLoadToInputFrames;
     input.Key(start, "W", true).Key(start + 1695, "W", false);
     input.TapEvery("Space", start + 1715, start + 1800, 30);
-    const GameRun run = Play(input, start + 1900, "hub");
+    input.Key(start + 1900, "W", true).Key(start + 2300, "W", false);
+    const int checkpoint = start + 2430;
+    input.Tap(checkpoint - 30, "Up").Tap(checkpoint, "Enter");
+    input.TapEvery("Space", checkpoint + 290, checkpoint + 390, 30);
+    const int end = checkpoint + 520;
+    const GameRun run = Play(input, end, "hub");
     ASSERT_EQ(run.code, 0) << run.log;
     EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hub", "hive"}));
     EXPECT_EQ(run.dump.value("scene", ""), "hive");
+    const auto helix = ScenePosition(ReadScene("hive"), "Boss Area/Helix/Player Start");
+    const int onHelix = FirstFrameNear(run.trace, helix, 1.0f, start);
+    const int fallen = FirstFrameNear(run.trace, helix, 3.0f, onHelix, false);
+    const int again = FirstFrameNear(run.trace, helix, 1.0f, checkpoint);
+    EXPECT_GT(onHelix, 0) << "the queen's introduction did not place the bear on the helix";
+    EXPECT_TRUE(fallen > onHelix && fallen < checkpoint) << "the bear did not leave the helix's start";
+    EXPECT_GT(again, checkpoint) << "the checkpoint did not bring the bear back to the helix";
     const auto* hive = DumpComponent(DumpObject(run.dump, "Hive"), "HiveManager");
     ASSERT_NE(hive, nullptr);
     EXPECT_EQ((*hive)["fields"]["currentCheckpoint"], 5) << "the queen's introduction did not end";
     EXPECT_EQ((*hive)["state"]["currentArea"], 2);
     const auto* ascent = DumpComponent(DumpObject(run.dump, "Boss Area/Helix Camera"), "HiveFightCamera");
     ASSERT_NE(ascent, nullptr);
-    EXPECT_GT((*ascent)["state"]["t"].get<float>(), 0.0f) << "the ascent did not start";
+    const float t = (*ascent)["state"]["t"].get<float>();
+    EXPECT_GT(t, 0.0f) << "the ascent did not start again";
+    EXPECT_LT(t, (end - again) / 60.0f) << "the ascent went on instead of starting over";
     const auto* queen = DumpComponent(DumpObject(run.dump, "Boss Area/Bee Queen"), "BeeQueenFight");
     ASSERT_NE(queen, nullptr);
     EXPECT_TRUE((*queen)["state"]["activated"].get<bool>());
   }
 
-  // 6. The next launch: the title, past its logo, down to the options row and right to Credits,
-  // which scroll to their end (some 40 s, played in frames of 0.05 s) and, the final boss not
-  // beaten yet, go back to the title.
+  // 6. The end of the game: the companion's fight with the purple bear on the hive's roof, from
+  // the same slot. The ascent, the companion's sphere and its pillars are not played: the bear on
+  // the helix and the companion in the sphere must be steered from where they stand (open-loop
+  // input drifts off the helix within seconds, and the queen destroys the platform ahead), and the
+  // hive's checkpoints live only as long as the process (a death reloads at the last one, a new
+  // launch starts at the entrance). So this run starts the hive at its roof checkpoint, as the
+  // hive's own fight test does (the helix's platforms, the sphere's shell and pillars and the first
+  // areas left out, the roof's corners within the companion's reach), in frames of 0.1 s to keep
+  // its minutes short. Attack presses alone beat the boss; then the game goes on by itself: the
+  // ending cutscene, its teleport onto the meadow, whose zone starts the credits, which scroll to
+  // their end and, the final boss beaten, go on to the hub.
   {
-    InputScript input;
-    input.Tap(10, "Space");
-    input.Taps(20, 5, {"Down", "Right", "Enter"});
-    const GameRun run = Play(input, 860, "", "0.05");
+    twk::test::WriteRoofFightAssets(dir);
+    constexpr float kDt = 0.1f;
+    constexpr int kFrames = 1600;
+    // The boss's corners and throws are drawn from the seed; these presses win on seed 0.
+    const GameRun run = Play(twk::test::AttackPresses(kFrames, kDt), kFrames, "hive", "0.1", 0,
+                             "--assets " + dir.str() + "/assets");
     ASSERT_EQ(run.code, 0) << run.log;
-    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"save_select", "credits", "save_select"}));
-    EXPECT_EQ(run.dump.value("scene", ""), "save_select");
-    EXPECT_FALSE(Slot().value("finalBoss", true));
+    EXPECT_EQ(run.SceneNames(), (std::vector<std::string>{"hive", "credits", "hub"}));
+    EXPECT_EQ(run.dump.value("scene", ""), "hub");
+    const int meadow = FirstFrameNear(run.trace, kEndingArrival, 4.0f);
+    EXPECT_GE(meadow, 0) << "the ending's teleport did not bring the bear onto the meadow";
+    EXPECT_LT(meadow, run.FirstFrameOf("credits"));
+    EXPECT_TRUE(Slot().value("finalBoss", false)) << "the final boss is not recorded as beaten";
+    EXPECT_EQ(FreedBears().size(), 22u) << "the ending cost the slot its bears";
   }
 
-  // 7. And the launch after: past the logo, Save A (selected 0.2 s after) and its dialog's Load
+  // 7. The next launch: past the logo, Save A (selected 0.2 s after) and its dialog's Load
   // bring the player back to the hub, where the bears freed on the way wait round the plaza.
   {
     InputScript input;
