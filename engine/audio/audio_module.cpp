@@ -14,6 +14,17 @@ TWK_MODULE(AudioModule);
 
 namespace {
 AudioModule* Current() { return Runtime::Exists() ? Runtime::Get().module<AudioModule>() : nullptr; }
+
+// How much of a source's volume its distance from a listener at `listener` leaves.
+float DistanceGainFrom(const AudioSource& s, const Vec3& listener) {
+  const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+  if (blend <= 0) return 1;
+  const float d = glm::length(s.transform().position() - listener);
+  const float lo = std::max(0.0f, s.minDistance), hi = std::max(lo, s.maxDistance);
+  const float fall = d <= lo ? 1.0f : d >= hi ? 0.0f : 1.0f - (d - lo) / (hi - lo);
+  return 1.0f + (fall - 1.0f) * blend;
+}
+
 float g_masterWithoutModule = 1;
 }  // namespace
 
@@ -129,7 +140,7 @@ void AudioModule::Render() {
     if (!s) continue;
     const int group = s->Group();
     const float base = s->mute ? 0.0f
-                               : std::clamp(s->volume, 0.0f, 1.0f) * s->DistanceGain() * master_ *
+                               : std::clamp(s->volume, 0.0f, 1.0f) * DistanceGainFrom(*s, lp) * master_ *
                                      (group >= 0 ? mixer_.GroupVolume(group) : 1.0f);
     VoiceOut out;
     out.pitch = std::max(0.0f, s->pitch);
@@ -270,16 +281,12 @@ void AudioSource::setTime(float t) {
 }
 
 float AudioSource::DistanceGain() const {
-  const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
-  if (blend <= 0) return 1;
+  if (std::clamp(spatialBlend, 0.0f, 1.0f) <= 0) return 1;
   Vec3 lp;
   Quat lr;
   if (auto* m = Current()) m->ListenerPose(lp, lr);
   else lp = Vec3(0.0f);
-  const float d = glm::length(transform().position() - lp);
-  const float lo = std::max(0.0f, minDistance), hi = std::max(lo, maxDistance);
-  const float fall = d <= lo ? 1.0f : d >= hi ? 0.0f : 1.0f - (d - lo) / (hi - lo);
-  return 1.0f + (fall - 1.0f) * blend;
+  return DistanceGainFrom(*this, lp);
 }
 
 float AudioSource::audibleVolume() const {

@@ -719,9 +719,22 @@ Object* Runtime::FindPath(std::string_view path, bool activeOnly) const {
   return nullptr;
 }
 
+namespace {
+// The first object of o's subtree, in ForSubtree's order, that FindAllWithTag would list.
+Object* FirstWithTag(Object& o, std::string_view tag) {
+  if (o.activeInHierarchy() && !o.destroying() && o.tag() == tag) return &o;
+  for (int i = 0; i < o.childCount(); ++i)
+    if (Object* found = FirstWithTag(*o.child(i), tag)) return found;
+  return nullptr;
+}
+}  // namespace
+
+// Stops at the first match (the audio listener's fallback asks for it for every source, every
+// frame).
 Object* Runtime::FindWithTag(std::string_view tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  for (auto& r : roots_)
+    if (Object* found = FirstWithTag(*r, tag)) return found;
+  return nullptr;
 }
 
 std::vector<Object*> Runtime::FindAllWithTag(std::string_view tag) const {
