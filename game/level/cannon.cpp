@@ -21,11 +21,15 @@ TWK_COMPONENT(Cannon) {
   t.state("playerIn", &Cannon::playerIn);
   t.state("targetRot", &Cannon::targetRot);
   t.state("canFire", &Cannon::canFire);
+  t.state("restYaw", &Cannon::restYaw);
 }
 
 eng::Transform* Cannon::Barrel() const { return transform().childCount() > 0 ? transform().GetChild(0) : nullptr; }
 
-void Cannon::Start() { targetRot = eng::Vec2(0.0f); }
+void Cannon::Start() {
+  targetRot = eng::Vec2(0.0f);
+  restYaw = transform().eulerAngles().y;
+}
 
 void Cannon::OnTriggerEnter(eng::Collider& other) {
   if (playerIn) return;
@@ -91,9 +95,9 @@ void Cannon::Update() {
     return;
   }
   barrel->setLocalEulerAngles(Vec3(targetRot.y, 0, 0));
-  transform().setEulerAngles(Vec3(0, targetRot.x, 0));
+  transform().setEulerAngles(Vec3(0, restYaw + targetRot.x, 0));
   if (eng::Camera* cam = CameraManager::Cam())
-    cam->transform().setEulerAngles(Vec3(-0.5f * targetRot.y - 42.5f, targetRot.x + 170, 0));
+    cam->transform().setEulerAngles(Vec3(-0.5f * targetRot.y - 42.5f, restYaw + targetRot.x + 170, 0));
 }
 
 void Cannon::ExitCannon() {
@@ -118,5 +122,5 @@ void Cannon::ExitCannon() {
 void Cannon::ResetPos() {
   targetRot = eng::Vec2(0.0f);
   if (eng::Transform* b = Barrel()) b->setLocalEulerAngles(Vec3(0.0f));
-  transform().setEulerAngles(Vec3(0.0f));
+  transform().setEulerAngles(Vec3(0, restYaw, 0));
 }

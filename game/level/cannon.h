@@ -4,7 +4,9 @@
 //
 // Scene contract: child 0 is the barrel (its up axis is the firing direction, the bear sits on
 // it); child 3 is where the cinematic camera looks from while the bear is inside; a trigger at
-// the mouth. At rest the cannon faces the world's way: leaving it resets its yaw to 0.
+// the mouth. The yaw the cannon is placed at is its rest orientation: the aim's yaw limits are
+// taken from it and leaving the cannon turns it back to it, so a cannon turned in the scene fires
+// the way it points (one placed facing the world's way rests at yaw 0).
 #include "engine/audio/clip.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -25,6 +27,7 @@ class Cannon : public eng::Component {
   bool playerIn = false;
   eng::Vec2 targetRot{0.0f};  // (yaw of the cannon, tilt of the barrel), degrees
   bool canFire = false;
+  float restYaw = 0;  // degrees, the yaw the cannon was placed at
 
   void Start() override;
   void Update() override;

@@ -94,6 +94,38 @@ TEST_F(CannonTest, JumpHopsTheBearOut) {
   EXPECT_LT(std::fabs(player->dashDirection.y - up.z * 5), 1.0f) << "a hop of 5";
 }
 
+// A cannon placed a quarter turn round (facing +x, so its barrel tilts toward -x): the aim swings
+// 10 degrees either side of where it points, the shot goes that way, and it rests turned as placed.
+TEST_F(CannonTest, ACannonTurnedAQuarterAimsAndFiresTheWayItPointsAndRestsThere) {
+  eng::Object* turned = eng::World().Instantiate("Cannon", Vec3(-30, 0, -27), eng::AngleAxis(90, eng::kVec3Up));
+  ASSERT_NE(turned, nullptr);
+  Step();
+  cannon = turned->GetComponent<Cannon>();
+  barrel = cannon->transform().GetChild(0);
+  EXPECT_NEAR(cannon->restYaw, 90, 0.01f);
+  GetIn();
+  Step(80);
+  struct Case {
+    const char* key;
+    float yaw;
+  } cases[] = {{"D", 100}, {"A", 80}};
+  for (const Case& c : cases) {
+    Key(c.key, true);
+    Step(100);
+    Key(c.key, false);
+    Step(10);
+    EXPECT_NEAR(cannon->transform().eulerAngles().y, c.yaw, 0.01f) << c.key;
+  }
+  const Vec3 up = barrel->up();
+  EXPECT_LT(up.x, -0.65f) << "aimed along the cannon's own way, not the world's -z";
+  EXPECT_NEAR(glm::degrees(std::atan2(up.x, up.z)), 80 - 180, 0.5f) << "the last aim, yaw 80, fires backward";
+  Tap("F");
+  EXPECT_FALSE(cannon->playerIn);
+  EXPECT_NEAR(player->dashDirection.x, up.x * 70, 0.5f);
+  EXPECT_NEAR(player->dashDirection.y, up.z * 70, 0.5f);
+  EXPECT_NEAR(cannon->transform().eulerAngles().y, 90, 0.01f) << "back to where it was placed";
+}
+
 class PlaneTest : public RideTest {
  protected:
   void SetUp() override {

@@ -12,6 +12,7 @@
 #include "game/player/vehicle_controller.h"
 #include "support/fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,29 @@ TEST_F(LevelCourseTest, TheDesertCarTakesItsRampLoopAndRailsToTheTempleRoadCoinO
   EXPECT_GT(top, 38.0f) << "over the loop";
   EXPECT_FALSE(coin->activeSelf()) << "the car did not reach the coin; it is at (" << car->transform().position().x
                                    << ", " << car->transform().position().z << ")";
+  EXPECT_TRUE(player->inVehicle);
+}
+
+// From a standing start at the spur's corner the gas alone lifts the car off the spur's ramp over
+// its pit to the road beyond; the slow fall into it is the runner test's.
+TEST_F(LevelCourseTest, TheDesertSpursRampCarriesACarOnTheGasOverItsPit) {
+  Load("level_3");
+  VehicleController* car = rt->FindPath("Car Course/Car")->GetComponent<VehicleController>();
+  eng::Rigidbody* body = car ? car->GetComponent<eng::Rigidbody>() : nullptr;
+  ASSERT_TRUE(car && body);
+  car->transform().SetPositionAndRotation(Vec3(173, 0.05f, -88), eng::kQuatIdentity);
+  eng::Physics::SyncTransforms();
+  car->EnterVehicle();
+  Step();
+  QueueKey("W", true);
+  float lowest = 10;
+  for (int i = 0; i < 400 && car->transform().position().z < -20; ++i) {
+    Step();
+    if (car->transform().position().z > -41) lowest = std::min(lowest, car->transform().position().y);
+  }
+  QueueKey("W", false);
+  EXPECT_GT(car->transform().position().z, -20) << "the car is at z " << car->transform().position().z;
+  EXPECT_GT(lowest, -1.0f) << "it dropped into the pit";
   EXPECT_TRUE(player->inVehicle);
 }
 
