@@ -105,13 +105,15 @@ void GlBackend::Present() {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
+  // The swap waits for the next frame; the driver starts on this one meanwhile.
+  glFlush();
 }
 
 bool GlBackend::ReadFrame(Image& out) {
   GlState& s = *s_;
   if (!s.w || !s.h) return false;
   // Off screen the last target holds the frame; straight to the window it is the window's back
-  // buffer, which the swap leaves as drawn on Mesa's software path (what Xvfb runs offer).
+  // buffer, still as drawn: the render module swaps it only when the next frame starts.
   if (s.current >= 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets[s.current].fbo);
   } else {

@@ -163,8 +163,13 @@ void RenderSystem::Render() {
   }
   Cull();
   if (gl_) {
+    // The last frame goes to the screen only now, just before this one is drawn: GL leaves the
+    // back buffer undefined after a swap, so until then captures taken at the end of that frame,
+    // during this frame's update or after the run still read the pixels it drew, without a copy.
+    if (framePending_)
+      if (Window* w = rt_.module<Window>()) w->Present();
     gl_->Frame(*this);
-    if (Window* w = rt_.module<Window>()) w->Present();
+    framePending_ = true;
   }
   Draw2D::Clear();
   DrawWorld::Clear();

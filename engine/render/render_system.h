@@ -2,8 +2,8 @@
 // The render module: every frame it decides what each camera sees (frustum test of renderer
 // bounds, the same headless), sends the render notices, and with a window draws the frame with
 // OpenGL 3.3: a shadow map for the sun, the cameras in depth order (sky, opaque, then transparent
-// with the world-space interface of DrawWorld), the full-screen passes, the 2D list, then
-// presents. Headless (the null backend) keeps all the state and draws nothing.
+// with the world-space interface of DrawWorld), the full-screen passes, the 2D list; that frame
+// is presented when the next one starts drawing. Headless (the null backend) keeps all the state and draws nothing.
 #include "engine/core/module.h"
 #include "engine/render/components.h"
 #include "engine/render/texture.h"
@@ -44,8 +44,9 @@ class RenderSystem final : public Module {
   static void SetEverythingVisible(bool on);
   static bool everythingVisible();
 
-  // The last drawn frame as a texture (top row first) or a PNG. Headless the texture is blank
-  // and the PNG is refused (false).
+  // The last drawn frame as a texture (top row first) or a PNG, read before its swap (which
+  // waits for the next frame's drawing). Headless the texture is blank and the PNG is refused
+  // (false).
   TextureRef CaptureScreenshotAsTexture();
   bool CaptureScreenshot(const std::string& path) { return Screenshot(path); }
 
@@ -70,6 +71,7 @@ class RenderSystem final : public Module {
   Runtime& rt_;
   std::unique_ptr<GlBackend> gl_;
   bool glTried_ = false;
+  bool framePending_ = false;  // a frame is drawn and not yet swapped onto the window
   std::vector<Renderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

@@ -37,6 +37,24 @@ Rgb At(const Texture& t, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+// Captures the screen where the game's own captures do: during the update (the pause menu's
+// backdrop) and at the end of the frame (the cloud save's cover), optionally hiding an object first.
+class Capturer : public Component {
+ public:
+  Handle<Object> hideFirst;
+  TextureRef inUpdate, atEnd;
+  void Update() override {
+    inUpdate = RenderSystem::Get()->CaptureScreenshotAsTexture();
+    if (Object* o = hideFirst.get()) o->SetActive(false);
+    StartRoutine(AtEnd());
+  }
+  Routine AtEnd() {
+    co_await EndOfFrame();
+    atEnd = RenderSystem::Get()->CaptureScreenshotAsTexture();
+  }
+};
+TWK_COMPONENT(Capturer) {}
+
 TEST_F(GlRenderTest, GreyboxSceneHasItsColoursWhereTheyBelong) {
   Object* sun = rt->CreateObject("Sun");
   sun->transform().setRotation(Euler(50, -30, 0));
@@ -93,6 +111,42 @@ TEST_F(GlRenderTest, FullScreenPassTintsThePicture) {
   rt->Tick(1.0f / 60.0f);
   p = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 90);
   EXPECT_EQ(p.r, 255);
+}
+
+TEST_F(GlRenderTest, CapturesShowTheFrameTheyFollowNotTheOneBefore) {
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  auto* cam = c->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(1, 0, 0);
+  Object* block = Prim("Block", PrimitiveType::Cube, {0, 0, 5}, {1, 1, 1}, Color(1, 1, 1));
+  block->GetComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>("Unlit"));  // plain white
+  rt->Tick(1.0f / 60.0f);  // red around a white block
+  Capturer* cap = rt->CreateObject("Capturer")->AddComponent<Capturer>();
+  cap->hideFirst = block;
+  cam->backgroundColor = Color(0, 0, 1);
+  rt->Tick(1.0f / 60.0f);  // blue, the block hidden during the update
+
+  struct Case {
+    const char* when;
+    TextureRef shot;
+    Rgb edge, middle;
+  };
+  const Case cases[] = {
+      {"during the update: the frame before", cap->inUpdate, {255, 0, 0}, {255, 255, 255}},
+      {"at the end of the frame: this frame", cap->atEnd, {0, 0, 255}, {0, 0, 255}},
+      {"after the frame: this frame", RenderSystem::Get()->CaptureScreenshotAsTexture(), {0, 0, 255}, {0, 0, 255}},
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(k.shot) << k.when;
+    ASSERT_EQ(k.shot->width, 320) << k.when;
+    const Rgb edge = At(*k.shot, 5, 5), middle = At(*k.shot, 160, 90);
+    EXPECT_EQ(edge.r, k.edge.r) << k.when;
+    EXPECT_EQ(edge.b, k.edge.b) << k.when;
+    EXPECT_NEAR(middle.r, k.middle.r, 30) << k.when;
+    EXPECT_NEAR(middle.g, k.middle.g, 30) << k.when;
+    EXPECT_NEAR(middle.b, k.middle.b, 30) << k.when;
+  }
 }
 
 TEST_F(GlRenderTest, CopiesOfOneLookDrawAsOneBatchYetEachCopyShowsInItsOwnColour) {
