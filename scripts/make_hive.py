@@ -76,6 +76,74 @@ def corridor(name, x, floor_color, wall_color, decor=()):
     ] + list(decor)}
 
 
+def backyard():
+    """The backyard's corridor with a river along its east side: rafts drift south on it at their
+    own heights (HiveRiverPlatforms); the walk north stays on the west floor."""
+    c = corridor("Backyard", 200, "#8fb070", "#7a8a5a", [
+        box("Stone 1", (195, 0.5, -2), (3, 1, 3), "#9a9a90"),
+        shape("Flower", "sphere", (190, 2, 15), (3, 3, 3), "#f2a0c0")])
+    floor, _, east, south, north = c["children"][:5]
+    floor.update({"position": [RIVER_BANK - 9, -0.5, 0], "scale": [18, 1, 62]})  # x 185 to 203
+    # The rafts sway 2 either side of their lane, up to 5 off the river's line: the bed is widened
+    # eastwards so they keep clear of the walk at x 200.
+    east["position"][0] = RIVER_EAST + 0.5
+    east["position"][1], east["scale"][1] = 5, 10  # the high rafts are no step over it
+    for wall in (south, north):
+        wall["position"][0], wall["scale"][0] = (184 + RIVER_EAST + 1) / 2, RIVER_EAST + 1 - 184
+    river_w = RIVER_EAST - RIVER_BANK
+    c["children"] += [
+        box("River Bed", (RIVER_BANK + river_w / 2, -2, 0), (river_w, 1, 62), "#6a5a3a"),
+        box("River Bank", (RIVER_BANK - 0.25, -0.75, 0), (0.5, 1.5, 62), "#7a6a4a"),
+        shape("River Water", "cube", (RIVER_BANK + river_w / 2, -0.7, 0), (river_w, 0.05, 62), "#3a86ff", rot=(0, 180, 0)),
+        {"name": "Floating Platforms Path", "components": [{"type": "BezierPath", "path": {
+            "points": [[RIVER_X, RIVER_Y, 30], [RIVER_X, RIVER_Y, -30]], "mode": "linear"}}]},
+        {"name": "River Platforms", "components": [{"type": "HiveRiverPlatforms", "spawnDelay": 2,
+            "path": "Areas/Backyard/Floating Platforms Path#BezierPath", "platformPrefab": "Floating Platform"}]},
+    ]
+    return c
+
+
+def gear_slope():
+    """A ramp along the factory hall's east wall, up to a ledge with a heart; gears roll down it in
+    five lanes (HiveSlopeGears) and drop into the grate at its foot."""
+    x, lo, hi, top = 410, -8, 22, 5
+    run = hi - lo
+    angle = math.degrees(math.atan2(top, run))
+    length = math.hypot(run, top)
+    gear = lambda n: {"name": f"Gear {n}", "components": [{"type": "ClipPlayer", "clip": "hive_gear_roll", "playAutomatically": False}],
+                      "children": [{"name": "Wheel", "tag": "Damage", "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 1}],
+                                    "children": [shape("Disc", "cylinder", (0, 0, 0), (2, 0.4, 2), "#8a8a92", rot=(0, 0, 90)),
+                                                 shape("Hub", "cylinder", (0, 0, 0), (0.7, 0.5, 0.7), "#c0a040", rot=(0, 0, 90))]}]}
+    return [
+        box("Gear Ramp", (x, top / 2 - 0.25, (lo + hi) / 2), (10, 0.5, length), "#6a6a70", rot=(-angle, 0, 0)),
+        box("Gear Ledge", (x, top / 2 - 0.25, hi + 4.5), (10, top, 9), "#5a5a60"),
+        box("Gear Grate", (x, 0.05, lo - 1.5), (10, 0.1, 3), "#202024", collider=False),
+        {"template": "Heart", "name": "Ledge Heart", "position": [x, top + 1, hi + 5]},
+        {"name": "Slope Gears", "position": [x, top + 1, hi], "components": [{"type": "HiveSlopeGears", "gearCount": 6}],
+         "children": [gear(n) for n in range(6)]},
+    ]
+
+
+def high_walls(c, height=10):
+    """The corridor's walls raised: its ledge stands as high as ordinary walls."""
+    for wall in c["children"][1:5]:
+        wall["position"][1], wall["scale"][1] = height / 2, height
+    return c
+
+
+def parts_conveyor():
+    """The belt along the second hall's west side: ten crates ride it from the intake to the
+    outlet (HiveFactoryPartsGenerator), one clip spread over all of them."""
+    x, z0, belt = 436, -15, 30
+    return [
+        box("Conveyor", (x, 0.25, 0), (4, 0.5, belt), "#3a3a40"),
+        box("Intake", (x, 1.5, z0 - 1), (4.4, 3, 2), "#5a4a3a"),
+        box("Outlet", (x, 1.5, z0 + belt + 1), (4.4, 3, 2), "#5a4a3a"),
+        {"name": "Factory Parts", "position": [x, 0.5, z0], "components": [
+            {"type": "HiveFactoryPartsGenerator", "clipLength": 10, "partPrefab": "Hive Factory Part"}]},
+    ]
+
+
 def euler_up_toward_centre(theta_deg, phi_deg):
     """Euler angles (x, y, z) of a piece whose local up points at the sphere's centre, for a point at
     latitude theta and longitude phi (direction (cos t sin p, sin t, cos t cos p) from the centre)."""
@@ -87,6 +155,9 @@ def direction(theta_deg, phi_deg):
     return (math.cos(t) * math.sin(p), math.sin(t), math.cos(t) * math.cos(p))
 
 
+# ---- the backyard's river --------------------------------------------------------------------
+RIVER_BANK, RIVER_EAST, RIVER_X, RIVER_Y = 203, 221, 212, -1.2
+
 # ---- the boss area's numbers -------------------------------------------------------------------
 HELIX_CENTRE = (0, 0, 400)
 HELIX_COUNT, HELIX_RADIUS, HELIX_LENGTH, HELIX_HEIGHT = 30, 12, 10.0, 20.0
@@ -94,7 +165,9 @@ SPHERE = (0, 100, 600)
 SPHERE_R = 85
 PANEL_T = 1.5
 HOLES = {(-60, 0), (-75, 90), (-75, 270), (-45, 45), (-45, 315), (-30, 30)}
-PILLARS = [(-84, 180), (-76, 180), (-68, 180), (-60, 180), (-52, 180), (-44, 180)]
+# The pillar line starts 14 degrees from the bottom: nearer, its first pillar stands where the
+# companion's camera waits behind it at the hand-over.
+PILLARS = [(-76, 180), (-68, 180), (-60, 180), (-52, 180), (-44, 180), (-36, 180)]
 PILLAR_TOP = 66
 ROOF = (0, 90, 800)
 CORNER_Y = 88.8
@@ -116,6 +189,13 @@ def helix():
         {"name": "Axis", "position": [0, 10, 400], "scale": [1.2, 14, 1.2], "components": [
             {"type": "MeshFilter", "mesh": "cylinder"}, {"type": "MeshRenderer", "castShadows": False, "materials": [{"color": "#7a4f12"}]}]},
         shape("Honey Sea", "cube", (0, -30, 400), (140, 1, 140), "#c98a12", emission="#3a2500"),
+        # Before the hand-over a fall into the honey costs the bear a heart and puts it back on the
+        # arrival floor; once the companion is played the honey hurts instead (PlayableVureze).
+        {"name": "Honey Sea Teleporter", "position": [0, -27, 400], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [140, 4, 140]},
+            {"type": "TeleportTrigger", "absolute": True, "dealDamageOnTeleport": True, "playerPos": [0, 0.9, 352], "cameraPos": [0, 3.9, 344]}]},
+        {"name": "Honey Sea Damage", "tag": "Damage", "active": False, "position": [0, -28, 400], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [140, 2, 140]}]},
     ]}
 
 
@@ -127,7 +207,7 @@ def queen():
          "platformsHolder": "Boss Area/Helix/Platforms", "laser": "Boss Area/Bee Queen/Laser", "groundLayerMask": 1},
         {"type": "TriggerAction", "enterAction": [call("Boss Area/Bee Queen#BeeQueenFight", "KnockbackPlayer")]}],
         "children": [
-            {"name": "Model", "children": [
+            {"name": "Model", "components": [{"type": "Animator", "controller": "bee_queen"}], "children": [
                 shape("Abdomen", "sphere", (0, -0.6, -1.6), (2.6, 2.4, 3.4), "#f2c029"),
                 shape("Stripe 1", "sphere", (0, -0.6, -1.4), (2.7, 2.5, 0.6), "#2a2018"),
                 shape("Stripe 2", "sphere", (0, -0.6, -2.4), (2.4, 2.2, 0.5), "#2a2018"),
@@ -192,9 +272,10 @@ def companion():
          "attackTrigger": "Boss Area/Vureze/Attack", "body": "Boss Area/Vureze/vureze/Body",
          "shadow": "Boss Area/Vureze/Shadow", "gravitySourcePosition": list(SPHERE),
          "gravityTransform": "Boss Area/Vureze/Gravity", "pathController": "Boss Area/Sphere#VurezePathController",
-         "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera"}],
+         "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera",
+         "honeySeaTeleporter": "Boss Area/Helix/Honey Sea Teleporter", "honeySeaDamageTrigger": "Boss Area/Helix/Honey Sea Damage"}],
         "children": [
-            {"name": "vureze", "children": [
+            {"name": "vureze", "components": [{"type": "Animator", "controller": "companion_hive"}], "children": [
                 shape("Body", "sphere", (0, 0.05, 0), (0.9, 0.9, 0.9), "#9b6bd6"),
                 shape("Eye L", "sphere", (-0.17, 0.18, -0.38), (0.15, 0.2, 0.1), "#1b1630"),
                 shape("Eye R", "sphere", (0.17, 0.18, -0.38), (0.15, 0.2, 0.1), "#1b1630"),
@@ -269,7 +350,7 @@ def roof():
              "endingCutscene": "Boss Area/Roof/Ending Cutscene#CutsceneAnimationController",
              "body": boss_path + "/Model/Body", "artifact": "Boss Area/Roof/Artifact#ArtifactAnimation"}],
          "children": [
-             {"name": "Model", "position": [0, -1.2, 0], "children": [
+             {"name": "Model", "position": [0, -1.2, 0], "components": [{"type": "Animator", "controller": "purple_bear"}], "children": [
                  shape("Body", "sphere", (0, 1.1, 0), (1.8, 2.0, 1.6), "#7b3fb0"),
                  shape("Belly", "sphere", (0, 1.0, 0.5), (1.2, 1.4, 0.8), "#c9a0e8"),
                  shape("Head", "sphere", (0, 2.5, 0.1), (1.4, 1.3, 1.3), "#7b3fb0"),
@@ -377,7 +458,13 @@ def scene():
         {"name": "Level Managers", "components": [{"type": "HealthManager"}, {"type": "TimerManager",
             "timerDisplay": "GameManager/Canvas/Player UI/Timer/Text", "speedrunTimerDisplay": "GameManager/Canvas/Player UI/Speedrun Timer/Text"}]},
         {"name": "Hive", "components": [{"type": "HiveManager", "areas": ["Areas/Hive Entrance", "Areas/Backyard", "Boss Area", "Areas/Factory"],
-            "endingTeleporter": "Teleporters/Ending Teleporter#TeleportTrigger"}]},
+            "endingTeleporter": "Teleporters/Ending Teleporter#TeleportTrigger", "endingUITransition": "Ending Transition UI/Fade"}]},
+        # The white-out of the ending teleport, shown by StartEndingScene; its clip clears it.
+        {"name": "Ending Transition UI", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 7}], "children": [
+            {"name": "Fade", "active": False, "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#fffaf0", "raycastTarget": False}, {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False},
+                {"type": "ClipPlayer", "clip": "hive_ending_fade", "unscaledTime": True}]}]},
         {"name": "Skybox Camera", "position": [0, -2000, 0], "components": [
             {"type": "Camera", "depth": -1, "fieldOfView": 60, "farClipPlane": 400},
             {"type": "SkyboxCamera", "targetCamera": "Camera Rig/Main Camera#Camera"}]},
@@ -388,12 +475,10 @@ def scene():
             corridor("Hive Entrance", 0, "#9fb88f", "#8d8478", [bee_shop()[1],
                 shape("Hive Dome", "sphere", (0, 9, 40), (36, 24, 16), "#e8b530"),
                 shape("Dome Stripe", "sphere", (0, 9, 40), (37, 4, 16.5), "#5a3a10")]),
-            corridor("Backyard", 200, "#8fb070", "#7a8a5a", [
-                box("Stone 1", (195, 0.5, -2), (3, 1, 3), "#9a9a90"), box("Stone 2", (206, 0.75, 10), (3, 1.5, 3), "#9a9a90"),
-                shape("Flower", "sphere", (190, 2, 15), (3, 3, 3), "#f2a0c0")]),
+            backyard(),
             {"name": "Factory", "children": [
-                corridor("Factory Hall", 400, "#9a8a70", "#5a4a3a", [box("Press", (404, 1.5, 5), (4, 3, 4), "#6a6a70")]),
-                corridor("Factory Hall 2", 440, "#8a7a60", "#4a3a2a", [box("Conveyor", (436, 0.25, 0), (4, 0.5, 30), "#3a3a40")])]},
+                high_walls(corridor("Factory Hall", 400, "#9a8a70", "#5a4a3a", gear_slope())),
+                corridor("Factory Hall 2", 440, "#8a7a60", "#4a3a2a", parts_conveyor())]},
         ]},
         {"name": "Teleporters", "children": [
             teleporter("Hive Entrance Teleporter", (0, 1.5, 26), (200, 0.9, -24), 1, 1),

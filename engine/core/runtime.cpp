@@ -146,8 +146,6 @@ std::string Runtime::LayerToName(int layer) const {
 
 // ---- the frame ----------------------------------------------------------------------------------
 
-std::vector<Component*> Runtime::Snapshot() const { return components_; }
-
 static bool Steps(const Component* c) {
   return c->alive() && c->enabled() && c->object().activeInHierarchy() && !c->object().destroying();
 }
@@ -327,7 +325,9 @@ void Runtime::StopRoutines(Component& owner, std::string_view name, bool byName)
 }
 
 void Runtime::RunRoutines(WaitKind phase) {
-  auto snap = routines_;
+  // Walks a copy (a routine may start or end others), in a buffer kept from walk to walk.
+  std::vector<std::shared_ptr<RoutineState>> snap = std::move(routineWalk_);
+  snap.assign(routines_.begin(), routines_.end());
   for (auto& s : snap) {
     if (s->done || s->running) continue;
     const WaitSpec& w = s->wait;
@@ -348,6 +348,8 @@ void Runtime::RunRoutines(WaitKind phase) {
     if (ready) Resume(s);
   }
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+  snap.clear();
+  routineWalk_ = std::move(snap);
 }
 
 // ---- scheduled calls ----------------------------------------------------------------------------

@@ -223,7 +223,27 @@ class Runtime {
   std::unique_ptr<Object> BuildTemplate(std::string_view name);
   std::unique_ptr<Object> BuildCopy(const Object& original);
   Object* PlaceBuilt(std::unique_ptr<Object> built, Object* parent, const Vec3* pos, const Quat* rot);
-  std::vector<Component*> Snapshot() const;
+  // A copy of the component list to walk while components come and go, in a buffer kept from
+  // walk to walk (a walk inside a walk, such as a pause sent from an update, takes its own).
+  class Snap {
+   public:
+    explicit Snap(const Runtime& rt) : keep_(rt.snapBuffer_), list_(std::move(rt.snapBuffer_)) {
+      list_.assign(rt.components_.begin(), rt.components_.end());
+    }
+    ~Snap() {
+      list_.clear();
+      keep_ = std::move(list_);
+    }
+    Snap(const Snap&) = delete;
+    Snap& operator=(const Snap&) = delete;
+    auto begin() const { return list_.begin(); }
+    auto end() const { return list_.end(); }
+
+   private:
+    std::vector<Component*>& keep_;
+    std::vector<Component*> list_;
+  };
+  Snap Snapshot() const { return Snap(*this); }
   Object* Adopt(std::unique_ptr<Object> o, Object* parent);
   std::unique_ptr<Object> Detach(Object& o);
   friend class Object;
@@ -243,6 +263,8 @@ class Runtime {
   std::unordered_map<std::uint64_t, Tracked*> byId_;
   std::vector<Component*> pendingStart_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
+  mutable std::vector<Component*> snapBuffer_;                 // kept for Snapshot()
+  std::vector<std::shared_ptr<RoutineState>> routineWalk_;     // kept for RunRoutines()
   std::vector<Invocation> invocations_;
   std::vector<Handle<Object>> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;

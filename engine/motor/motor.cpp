@@ -111,9 +111,10 @@ bool CharacterMotor::Valid(Collider& c, bool) {
   return true;
 }
 
-bool CharacterMotor::SweepCapsule(const Vec3& from, const Vec3& dir, float dist, bool probing, ShapeHit& hit) {
+bool CharacterMotor::SweepCapsule(const Vec3& from, const Vec3& dir, float dist, bool probing, ShapeHit& hit,
+                                  bool startClear) {
   auto filter = [this, probing](Collider& c) { return Valid(c, probing); };
-  return PhysicsWorld::Get()->SweepClosest(*shape_, from, rot_, dir, dist, filter, hit);
+  return PhysicsWorld::Get()->SweepClosest(*shape_, from, rot_, dir, dist, filter, hit, startClear);
 }
 
 HitStabilityReport CharacterMotor::Evaluate(Collider& c, const Vec3& normal, const Vec3& point, const Vec3& at,
@@ -148,7 +149,7 @@ HitStabilityReport CharacterMotor::Evaluate(Collider& c, const Vec3& normal, con
   return r;
 }
 
-void CharacterMotor::Depenetrate() {
+bool CharacterMotor::Depenetrate() {
   PhysicsWorld* w = PhysicsWorld::Get();
   auto filter = [this](Collider& c) { return Valid(c, false); };
   for (int i = 0; i < maxDepenetrationIterations; ++i) {
@@ -159,11 +160,12 @@ void CharacterMotor::Depenetrate() {
       pushed = true;
       if (MotorController* ctrl = controller.get(); ctrl && h.collider) ctrl->OnDiscreteCollisionDetected(*h.collider);
     }
-    if (!pushed) break;
+    if (!pushed) return true;
   }
+  return false;
 }
 
-void CharacterMotor::ProbeGround(float dt) {
+void CharacterMotor::ProbeGround(float dt, bool startClear) {
   lastGround_ = probed_;
   ground_ = GroundingReport{};
   struct Keep {
@@ -180,7 +182,7 @@ void CharacterMotor::ProbeGround(float dt) {
   const bool wasStable = lastGround_.isStableOnGround;
   const float probe = wasStable && groundSnapping ? std::max(maxStepHeight, groundProbeDistance) : groundProbeDistance;
   ShapeHit hit;
-  if (!SweepCapsule(pos_, -up, probe + kSkin, true, hit)) {
+  if (!SweepCapsule(pos_, -up, probe + kSkin, true, hit, startClear)) {
     mover_.reset();
     return;
   }
@@ -300,8 +302,10 @@ void CharacterMotor::Step(float dt) {
     Move(moveTo_ - pos_, nullptr, false);
   }
   Carry();
-  Depenetrate();
-  ProbeGround(dt);
+  // The last push-out pass found the capsule clear where it stands: the probe from there need not
+  // ask again what it starts inside.
+  const bool clear = Depenetrate();
+  ProbeGround(dt, clear);
   ctrl = controller.get() ? controller.get() : &none;
   ctrl->PostGroundingUpdate(dt);
   ctrl->UpdateRotation(rot_, dt);

@@ -129,10 +129,11 @@ class CharacterMotor final : public Component {
   struct Sweeper;
   bool Ready();
   bool Valid(Collider& c, bool probing);
-  bool SweepCapsule(const Vec3& from, const Vec3& dir, float dist, bool probing, ShapeHit& hit);
+  bool SweepCapsule(const Vec3& from, const Vec3& dir, float dist, bool probing, ShapeHit& hit,
+                    bool startClear = false);
   HitStabilityReport Evaluate(Collider& c, const Vec3& normal, const Vec3& point, const Vec3& at, bool probing);
-  void Depenetrate();
-  void ProbeGround(float dt);
+  bool Depenetrate();  // true: its last pass pushed nothing (the capsule is clear at pos_)
+  void ProbeGround(float dt, bool startClear);
   void Move(Vec3 displacement, Vec3* velocity, bool grounded);
   bool TryStep(const Vec3& wallNormal, Vec3& displacement);
   void Carry();

@@ -7,6 +7,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace eng {
@@ -15,13 +17,83 @@ namespace {
 
 constexpr float kStartInsideDepth = 1e-4f;
 
+// A sphere or capsule query shape as the segment its surface is round about, and where it goes:
+// enough to prove it stays clear of a box without Bullet's narrow phase.
+struct QueryVolume {
+  bool known = false;
+  btVector3 a{0, 0, 0}, b{0, 0, 0};  // segment ends at the start
+  btScalar radius = 0;
+  btVector3 motion{0, 0, 0};  // sweeps: start to end; overlaps: zero
+};
+
+QueryVolume VolumeOf(const btCollisionShape& s, const btTransform& start, const btVector3& motion) {
+  QueryVolume v;
+  if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    v.radius = static_cast<const btSphereShape&>(s).getRadius();
+  } else if (s.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& c = static_cast<const btCapsuleShape&>(s);
+    v.radius = c.getRadius();
+    const btVector3 axis = start.getBasis().getColumn(c.getUpAxis());
+    v.a = axis * c.getHalfHeight();
+    v.b = -v.a;
+  } else {
+    return v;
+  }
+  v.radius = btMax(v.radius, s.getMargin());
+  v.a += start.getOrigin();
+  v.b += start.getOrigin();
+  v.motion = motion;
+  v.known = true;
+  return v;
+}
+
+// The earliest fraction of its motion at which the query volume can come within a safe gap of a
+// box object, judged on the box's three axes (infinity: it stays clear all along; 0: unknown, or
+// already that close). Bullet's sweeps report a hit only within 0.001 of contact and its contact
+// tests count from zero depth, so a box can give no hit before that fraction: a box it stays clear
+// of is skipped before the narrow phase (a capsule resting 0.01 above a floor or sliding along a
+// wall costs no GJK against it), and so is one that could only be hit after the closest hit so far.
+// The gap allows for float error well beyond Bullet's own.
+double EarliestNearBox(const QueryVolume& v, const btCollisionObject& o) {
+  if (!v.known || o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return 0;
+  const btVector3 h = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+  const btTransform& t = o.getWorldTransform();
+  double earliest = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 n = t.getBasis().getColumn(i);
+    const double c = n.dot(t.getOrigin());
+    const double pa = n.dot(v.a), pb = n.dot(v.b), move = n.dot(v.motion);
+    const double lo = std::min(pa, pb) - v.radius, hi = std::max(pa, pb) + v.radius;
+    const double scale = std::abs(c) + h[i] + std::max(std::abs(lo), std::abs(hi)) + std::abs(move);
+    const double gap = 0.002 + 1e-5 * scale;
+    // Separation along n at the start, and how fast the motion closes it.
+    double sep = 0, closing = 0;
+    if (lo - (c + h[i]) > gap) {
+      sep = lo - (c + h[i]);
+      closing = -move;
+    } else if ((c - h[i]) - hi > gap) {
+      sep = (c - h[i]) - hi;
+      closing = move;
+    } else {
+      continue;
+    }
+    if (closing <= 0) return std::numeric_limits<double>::infinity();
+    earliest = std::max(earliest, (sep - gap) / closing);
+  }
+  return earliest;
+}
+
 // Whether a broad-phase candidate can give a hit that counts: the filter runs here, before
 // Bullet's narrow phase, so excluded objects (a character's own capsule above all) cost no GJK or
 // EPA. A body's compound counts while any of its colliders passes; its children are filtered one
 // by one again on each hit.
-bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorld::Filter& f) {
+// `v`, `within`: the query's volume; a box it cannot come near before `within` (a fraction of the
+// motion; overlaps: 0) is skipped.
+bool Wanted(const PhysicsWorld& w, const btBroadphaseProxy* p, const PhysicsWorld::Filter& f,
+            const QueryVolume* v = nullptr, double within = 0) {
   auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
   if (!o || o->getUserIndex() == 0) return false;
+  if (v && w.skipUnreachableBoxes && EarliestNearBox(*v, *o) > within) return false;
   auto pass = [&](Collider* c) { return c && f(*c); };
   if (const std::vector<Collider*>* children = w.BodyColliders(o)) {
     for (Collider* c : *children)
@@ -72,9 +144,10 @@ struct ContactCb : btCollisionWorld::ContactResultCallback {
   const PhysicsWorld& w;
   const PhysicsWorld::Filter& f;
   const btCollisionObject* self;
+  const QueryVolume* volume = nullptr;  // world overlaps: boxes clear of it are skipped
   std::vector<ShapeHit> found;  // one per collider, deepest contact; a few at most
   ContactCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btCollisionObject* s) : w(w_), f(f_), self(s) {}
-  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
+  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f, volume); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                            const btCollisionObjectWrapper* w1, int, int i1) override {
     const bool selfIsA = w0->getCollisionObject() == self;
@@ -102,16 +175,22 @@ struct SweepCb : btCollisionWorld::ConvexResultCallback {
   std::vector<std::pair<const btCollisionObject*, std::vector<ShapeHit>>> tested;
   btVector3 dir;
   float dist;
+  QueryVolume volume;
+  bool startClear;
   ShapeHit best;
   bool found = false;
   SweepCb(const PhysicsWorld& w_, const PhysicsWorld::Filter& f_, const btConvexShape& shape, const btTransform& start,
-          const Vec3& d, float len)
-      : w(w_), f(f_), dir(ToBt(d)), dist(len) {
+          const Vec3& d, float len, bool clear)
+      : w(w_), f(f_), dir(ToBt(d)), dist(len), volume(VolumeOf(shape, start, ToBt(d * len))), startClear(clear) {
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
     probe.setWorldTransform(start);
   }
-  bool needsCollision(btBroadphaseProxy* p) const override { return Wanted(w, p, f); }
+  // Bullet keeps only a hit strictly closer than the closest so far.
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return Wanted(w, p, f, &volume, m_closestHitFraction);
+  }
   bool StartsInside(const Collider* c, const btCollisionObject* o) {
+    if (startClear) return false;
     auto it = std::find_if(tested.begin(), tested.end(), [o](const auto& t) { return t.first == o; });
     if (it == tested.end()) {
       ContactCb cb(w, f, &probe);
@@ -188,6 +267,8 @@ std::vector<ShapeHit> PhysicsWorld::Overlap(const btCollisionShape& shape, const
   probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
   probe.setWorldTransform(ToBt(pos, rot));
   ContactCb cb(*this, f, &probe);
+  const QueryVolume volume = VolumeOf(shape, probe.getWorldTransform(), btVector3(0, 0, 0));
+  cb.volume = &volume;
   impl_->world.contactTest(&probe, cb);
   std::vector<ShapeHit> out = std::move(cb.found);
   std::sort(out.begin(), out.end(),
@@ -196,12 +277,12 @@ std::vector<ShapeHit> PhysicsWorld::Overlap(const btCollisionShape& shape, const
 }
 
 bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const Vec3& from, const Quat& rot, const Vec3& dir,
-                                float dist, const Filter& f, ShapeHit& hit) const {
+                                float dist, const Filter& f, ShapeHit& hit, bool startClear) const {
   const Vec3 d = SafeNormalize(dir);
   if (d == Vec3(0.0f) || !(dist > 0)) return false;
   const btQuaternion q = ToBt(rot);
   const btTransform start(q, ToBt(from));
-  SweepCb cb(*this, f, shape, start, d, dist);
+  SweepCb cb(*this, f, shape, start, d, dist, startClear);
   impl_->world.convexSweepTest(&shape, start, btTransform(q, ToBt(from + d * dist)), cb, 0);
   if (!cb.found) return false;
   hit = cb.best;

@@ -16,8 +16,22 @@ namespace eng {
 
 namespace {
 
-PhysicsWorld* g_world = nullptr;
+// Takes a kept buffer for a walk (an empty one when a walk inside a walk holds it) and gives it
+// back, cleared, at the end: the per-step lists allocate only while they grow.
+template <class T>
+struct Borrowed {
+  std::vector<T>& keep;
+  std::vector<T> list;
+  explicit Borrowed(std::vector<T>& k) : keep(k), list(std::move(k)) { list.clear(); }
+  ~Borrowed() {
+    list.clear();
+    keep = std::move(list);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+};
 
+PhysicsWorld* g_world = nullptr;
 
 constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
@@ -357,8 +371,7 @@ void PhysicsWorld::RemoveJoint(SpringJoint& j) { joints_.erase(std::remove(joint
 
 void PhysicsWorld::DropPairs(const Collider& c) {
   const auto id = c.instanceId();
-  for (auto it = pairs_.begin(); it != pairs_.end();)
-    it = (it->first.first == id || it->first.second == id) ? pairs_.erase(it) : std::next(it);
+  std::erase_if(pairs_, [id](const auto& p) { return p.first.first == id || p.first.second == id; });
 }
 
 Collider* PhysicsWorld::Resolve(const btCollisionObject* o, int child) const {
@@ -457,8 +470,15 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) SyncBody(*b);
-  for (Collider* c : std::vector<Collider*>(colliders_))
+  // Walks copies (a sync may add or remove bodies and colliders), in buffers kept between steps.
+  {
+    Borrowed<Rigidbody*> bodies(bodyWalk_);
+    bodies.list.assign(bodies_.begin(), bodies_.end());
+    for (Rigidbody* b : bodies.list) SyncBody(*b);
+  }
+  Borrowed<Collider*> colliders(colliderWalk_);
+  colliders.list.assign(colliders_.begin(), colliders_.end());
+  for (Collider* c : colliders.list)
     if (c->inWorld_) SyncCollider(*c);
 }
 
@@ -497,32 +517,37 @@ void PhysicsWorld::Simulate(float dt) {
 
 namespace {
 
-struct Touch {
-  Collider* a = nullptr;  // the lower instance id
-  Collider* b = nullptr;
-  bool trigger = false;
-  std::vector<ContactPoint> contacts;  // seen from a
-};
-
-void Deliver(Collider& self, const std::function<void(Component&)>& f) {
-  std::vector<Object*> targets{&self.object()};
-  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) targets.push_back(&rb->object());
+void Deliver(Collider& self, std::vector<Handle<Component>>& buffer, const std::function<void(Component&)>& f) {
+  Object* targets[2] = {&self.object(), nullptr};
+  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->object() != &self.object()) targets[1] = &rb->object();
   for (Object* o : targets) {
-    std::vector<Handle<Component>> list;
-    for (auto& c : o->components()) list.emplace_back(c.get());
-    for (auto& h : list)
+    if (!o) continue;
+    Borrowed<Handle<Component>> list(buffer);
+    for (auto& c : o->components()) list.list.emplace_back(c.get());
+    for (auto& h : list.list)
       if (h && !h->object().destroying()) f(*h);
   }
 }
 
 }  // namespace
 
+// One touching point of this step, before the points are grouped by pair.
+struct PhysicsWorld::TouchPoint {
+  PairKey key;
+  Collider* a = nullptr;  // the lower instance id
+  Collider* b = nullptr;
+  bool trigger = false;
+  ContactPoint contact;  // seen from a; solid pairs only
+};
+
 void PhysicsWorld::DeliverNotices() {
   auto velBefore = [](const Collider& c) {
     const Rigidbody* rb = c.attachedRigidbody();
     return rb ? rb->impl_->velBefore : Vec3(0.0f);
   };
-  std::map<std::pair<std::uint64_t, std::uint64_t>, Touch> now;
+  // This step's touching points, grouped by pair in key order (a sorted list kept from step to
+  // step rather than a map built each step).
+  Borrowed<TouchPoint> points(touchPoints_);
   const int n = impl_->dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
@@ -535,46 +560,56 @@ void PhysicsWorld::DeliverNotices() {
       if (!c0 || !c1 || !ShouldCollide(*c0, *c1)) continue;
       const bool trig = c0->isTrigger || c1->isTrigger;
       if (trig && pt.getDistance() > 0) continue;
-      auto key = Key(*c0, *c1);
-      Touch& t = now[key];
-      const bool flip = c0->instanceId() != key.first;
+      TouchPoint t;
+      t.key = Key(*c0, *c1);
+      const bool flip = c0->instanceId() != t.key.first;
       t.a = flip ? c1 : c0;
       t.b = flip ? c0 : c1;
       t.trigger = trig;
       if (!trig) {
         // m_normalWorldOnB points from body1 toward body0.
-        ContactPoint cp;
-        cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-        cp.normal = FromBt(pt.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
-        cp.separation = pt.getDistance();
-        cp.thisCollider = t.a;
-        cp.otherCollider = t.b;
-        t.contacts.push_back(cp);
+        t.contact.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        t.contact.normal = FromBt(pt.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
+        t.contact.separation = pt.getDistance();
+        t.contact.thisCollider = t.a;
+        t.contact.otherCollider = t.b;
       }
+      points.list.push_back(t);
     }
   }
+  // Stable: a pair's contacts stay in the order the manifolds gave them.
+  std::stable_sort(points.list.begin(), points.list.end(),
+                   [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
 
   enum class Ev { Enter, Stay, Exit };
   struct Event {
     Ev ev;
     Handle<Collider> a, b;
     bool trigger;
-    std::vector<ContactPoint> contacts;
+    std::size_t first = 0, last = 0;  // its contacts: points[first, last)
   };
   std::vector<Event> events;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> next;
-  for (auto& [key, t] : now) {
-    const bool had = pairs_.count(key) != 0;
-    events.push_back({had ? Ev::Stay : Ev::Enter, t.a, t.b, t.trigger, std::move(t.contacts)});
-    next[key] = PairState{t.a, t.b, t.trigger};
+  Borrowed<std::pair<PairKey, PairState>> next(nextPairs_);
+  auto byKey = [](const std::pair<PairKey, PairState>& p, const PairKey& k) { return p.first < k; };
+  auto holds = [&](const std::vector<std::pair<PairKey, PairState>>& v, const PairKey& k) {
+    auto it = std::lower_bound(v.begin(), v.end(), k, byKey);
+    return it != v.end() && it->first == k;
+  };
+  for (std::size_t i = 0; i < points.list.size();) {
+    std::size_t j = i;
+    while (j < points.list.size() && points.list[j].key == points.list[i].key) ++j;
+    const TouchPoint& t = points.list[j - 1];  // a pair's colliders are the same in all its points
+    events.push_back({holds(pairs_, t.key) ? Ev::Stay : Ev::Enter, t.a, t.b, t.trigger, t.trigger ? j : i, j});
+    next.list.emplace_back(t.key, PairState{t.a, t.b, t.trigger});
+    i = j;
   }
   for (auto& [key, p] : pairs_) {
-    if (now.count(key)) continue;
+    if (holds(next.list, key)) continue;
     // Only pairs whose colliders are both still in the world end with an exit notice.
     if (p.a && p.b && p.a->inWorld_ && p.b->inWorld_ && !p.a->object().destroying() && !p.b->object().destroying())
-      events.push_back({Ev::Exit, p.a, p.b, p.trigger, {}});
+      events.push_back({Ev::Exit, p.a, p.b, p.trigger, 0, 0});
   }
-  pairs_ = std::move(next);
+  std::swap(pairs_, next.list);
 
   delivering_ = true;
   for (auto& e : events) {
@@ -583,7 +618,7 @@ void PhysicsWorld::DeliverNotices() {
       Collider* other = side == 0 ? e.b.get() : e.a.get();
       if (!self || !other || (e.ev != Ev::Exit && (!self->inWorld_ || !other->inWorld_))) continue;
       if (e.trigger) {
-        Deliver(*self, [&](Component& c) {
+        Deliver(*self, deliverList_, [&](Component& c) {
           if (!other->alive()) return;
           if (e.ev == Ev::Enter) c.OnTriggerEnter(*other);
           else if (e.ev == Ev::Stay) c.OnTriggerStay(*other);
@@ -595,15 +630,15 @@ void PhysicsWorld::DeliverNotices() {
         col.rigidbody = other->attachedRigidbody();
         col.thisCollider = self;
         col.relativeVelocity = velBefore(*other) - velBefore(*self);
-        for (const ContactPoint& cp : e.contacts) {
-          ContactPoint x = cp;
+        for (std::size_t k = e.first; k < e.last; ++k) {
+          ContactPoint x = points.list[k].contact;
           if (side == 1) {
             x.normal = -x.normal;
             std::swap(x.thisCollider, x.otherCollider);
           }
           col.contacts.push_back(x);
         }
-        Deliver(*self, [&](Component& c) {
+        Deliver(*self, deliverList_, [&](Component& c) {
           if (!other->alive()) return;
           if (e.ev == Ev::Enter) c.OnCollisionEnter(col);
           else if (e.ev == Ev::Stay) c.OnCollisionStay(col);

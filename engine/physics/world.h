@@ -59,13 +59,19 @@ class PhysicsWorld final : public Module {
 
   // ---- queries (filter: which colliders count) ----
   using Filter = std::function<bool(Collider&)>;
+  // Sweeps and overlaps of spheres and capsules skip, before the narrow phase, boxes they cannot
+  // reach (or not before their closest hit so far); off, every candidate goes to the narrow phase.
+  // The results are the same either way (tests compare them).
+  bool skipUnreachableBoxes = true;
   static Filter MakeFilter(int layerMask, QueryTriggers triggers, IgnoreSet ignore);
   bool RayClosest(const Vec3& from, const Vec3& to, const Filter& f, RaycastHit& hit) const;
   std::vector<RaycastHit> RayAll(const Vec3& from, const Vec3& to, const Filter& f) const;
   // Sweeps a convex shape from `from` along unit `dir` for `dist`; colliders the shape overlaps at
-  // the start are skipped.
+  // the start are skipped. `startClear`: the caller has just found, with Overlap and the same
+  // filter, that the shape overlaps nothing deeper than 1e-4 at `from` and `rot`, so that test is
+  // not made again.
   bool SweepClosest(const btConvexShape& shape, const Vec3& from, const Quat& rot, const Vec3& dir, float dist,
-                    const Filter& f, ShapeHit& hit) const;
+                    const Filter& f, ShapeHit& hit, bool startClear = false) const;
   std::vector<ShapeHit> Overlap(const btCollisionShape& shape, const Vec3& pos, const Quat& rot, const Filter& f) const;
 
   // Moves a collider's own collision object now (character motors).
@@ -96,6 +102,8 @@ class PhysicsWorld final : public Module {
     Handle<Collider> a, b;
     bool trigger = false;
   };
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // instance ids, lower first
+  struct TouchPoint;
   void AttachCollider(Collider& c);
   void DetachCollider(Collider& c);
   void SyncCollider(Collider& c);
@@ -112,7 +120,13 @@ class PhysicsWorld final : public Module {
   std::vector<Collider*> colliders_;  // in the world, in order of addition
   std::vector<Rigidbody*> bodies_;
   std::vector<SpringJoint*> joints_;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs_;  // touching last step
+  std::vector<std::pair<PairKey, PairState>> pairs_;  // touching last step, by key
+  // Buffers of the per-step walks and notices, kept so that a step allocates only while they grow.
+  std::vector<std::pair<PairKey, PairState>> nextPairs_;
+  std::vector<TouchPoint> touchPoints_;
+  std::vector<Handle<Component>> deliverList_;
+  std::vector<Rigidbody*> bodyWalk_;
+  std::vector<Collider*> colliderWalk_;
   std::uint64_t steps_ = 0;
   bool delivering_ = false;
 };

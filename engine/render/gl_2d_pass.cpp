@@ -47,30 +47,39 @@ void ApplyClip(const Quad2D& q0) {
 
 void GlBackend::Draw2DList(RenderStats& stats) {
   GlState& s = *s_;
-  glBindFramebuffer(GL_FRAMEBUFFER, s.targets[s.current].fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.DrawTarget());
   const auto& quads = Draw2D::Quads();
   if (quads.empty()) return;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  glUseProgram(s.ui.id);
-  glUniform2f(s.ui["uScreen"], static_cast<float>(s.w), static_cast<float>(s.h));
-  glUniform1i(s.ui["uTex"], 0);
   glBindVertexArray(s.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
   std::vector<float> buf;
+  gl::Program* bound = nullptr;
   std::size_t i = 0;
   while (i < quads.size()) {
     const Quad2D& q0 = quads[i];
     const std::size_t j = AppendRun(quads, i, buf);
     ApplyClip(q0);
+    i = j;
+    const int mode = !q0.texture ? 0 : q0.texture->format == TextureFormat::R8 ? 2 : q0.blur > 0 ? 3 : 1;
+    gl::Program* p = s.Ui(mode);
+    if (!p) continue;
+    if (p != bound) {
+      glUseProgram(p->id);
+      if (p->view != s.frames) {
+        p->view = s.frames;
+        glUniform2f((*p)["uScreen"], static_cast<float>(s.w), static_cast<float>(s.h));
+        glUniform1i((*p)["uTex"], 0);
+      }
+      bound = p;
+    }
     glBindTexture(GL_TEXTURE_2D, s.Tex(q0.texture));
-    glUniform1i(s.ui["uMode"], !q0.texture ? 0 : q0.texture->format == TextureFormat::R8 ? 2 : 1);
-    glUniform1f(s.ui["uBlur"], q0.blur);
+    if (mode == 3) glUniform1f((*p)["uBlur"], q0.blur);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(buf.size() / 8));
     ++stats.drawCalls;
-    i = j;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -20,9 +20,13 @@ std::unique_ptr<GlBackend> GlBackend::Create() {
   std::unique_ptr<GlBackend> b(new GlBackend());
   b->s_ = std::make_unique<GlState>();
   GlState& s = *b->s_;
-  if (!gl::Link(s.lit, glsl::kLitVs, glsl::kLitFs, "lit") || !gl::Link(s.depth, glsl::kDepthVs, glsl::kDepthFs, "depth") ||
-      !gl::Link(s.sky, glsl::kFullVs, glsl::kSkyFs, "sky") ||
-      !gl::Link(s.post, glsl::kFullVs, glsl::kPostFs, "full-screen") || !gl::Link(s.ui, glsl::k2dVs, glsl::k2dFs, "2d"))
+  // The fullest lit variant proves the lit source builds; the others are built when first drawn.
+  gl::LitVariant full;
+  full.texture = full.cutoff = full.lit = full.points = true;
+  full.shadow = 2;
+  full.fog = 3;
+  if (!s.Lit(full) || !s.Sky(false) || !s.Ui(3) || !gl::Link(s.depth, glsl::kDepthVs, glsl::kDepthFs, "depth") ||
+      !gl::Link(s.post, glsl::kFullVs, glsl::kPostFs, "full-screen"))
     return nullptr;
   log::Info("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -30,8 +34,14 @@ std::unique_ptr<GlBackend> GlBackend::Create() {
   glGenVertexArrays(1, &s.dynVao);
   glGenBuffers(1, &s.dynVbo);
   glGenBuffers(1, &s.dynIbo);
+  glGenBuffers(1, &s.shadowInstVbo);
+  glGenBuffers(1, &s.viewInstVbo);
   gl::SetupVao(s.dynVao, s.dynVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.dynIbo);
+  // Geometry built in world space reads the model matrix from the attributes' constant values
+  // (their arrays stay off on its vertex array): the identity.
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttrib4f(4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
   glGenVertexArrays(1, &s.uiVao);
   glGenBuffers(1, &s.uiVbo);
   glBindVertexArray(s.uiVao);
@@ -59,6 +69,7 @@ GlBackend::~GlBackend() {
 void GlBackend::Frame(RenderSystem& rs) {
   GlState& s = *s_;
   s.Resize(Screen::width(), Screen::height());
+  ++s.targetIdle;
   if (++s.frames % 120 == 0) s.Collect();
 
   glEnable(GL_DEPTH_TEST);
@@ -68,19 +79,30 @@ void GlBackend::Frame(RenderSystem& rs) {
   glCullFace(GL_BACK);
   glDisable(GL_SCISSOR_TEST);
 
+  // Full-screen passes read the picture as a texture, so only then is it drawn off screen and
+  // copied onto the window at the end; otherwise it goes straight into the window.
+  std::vector<FullScreenPass*> passes = ActivePasses();
+  if (!passes.empty()) {
+    s.EnsureTargets();
+    s.current = 0;
+  } else {
+    s.current = -1;
+  }
   FrameLighting light = GatherLights(rs);
   ShadowPass(rs, light);
   const DepthRange depth = CameraViews(rs, light);
-  FullScreenPasses(depth, rs.stats_);
+  FullScreenPasses(passes, depth, rs.stats_);
   Draw2DList(rs.stats_);
   Present();
 }
 
 void GlBackend::Present() {
   GlState& s = *s_;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets[s.current].fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, s.w, s.h, 0, 0, s.w, s.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (s.current >= 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets[s.current].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.w, s.h, 0, 0, s.w, s.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
 }
@@ -88,7 +110,14 @@ void GlBackend::Present() {
 bool GlBackend::ReadFrame(Image& out) {
   GlState& s = *s_;
   if (!s.w || !s.h) return false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets[s.current].fbo);
+  // Off screen the last target holds the frame; straight to the window it is the window's back
+  // buffer, which the swap leaves as drawn on Mesa's software path (what Xvfb runs offer).
+  if (s.current >= 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.targets[s.current].fbo);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<std::uint8_t> px(static_cast<std::size_t>(s.w) * s.h * 4);
   glReadPixels(0, 0, s.w, s.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

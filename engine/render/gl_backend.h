@@ -1,8 +1,10 @@
 #pragma once
 // The OpenGL 3.3 side of the renderer (internal to engine/render). A frame runs its passes in
-// order: the sun's shadow map, each camera's view into the frame target, the full-screen passes
-// ping-ponging between the two targets, the 2D list on top, then the copy onto the window. Each
-// pass lives in its own file (gl_*_pass.cpp); the shaders are in gl_shaders.cpp.
+// order: the sun's shadow map, each camera's view, the full-screen passes ping-ponging between
+// the two frame targets, the 2D list on top. With full-screen passes the views are drawn into
+// the first target and the result copied onto the window at the end; without, everything is
+// drawn straight into the window. Each pass lives in its own file (gl_*_pass.cpp); the shaders
+// are in gl_shaders.cpp.
 #include "engine/platform/resources.h"
 #include "engine/render/material.h"
 
@@ -13,6 +15,7 @@
 namespace eng {
 
 class Camera;
+class FullScreenPass;
 class Mesh;
 class Renderer;
 class RenderSystem;
@@ -25,8 +28,7 @@ class GlBackend {
   // Null (logged) when the context is too old or a shader does not build.
   static std::unique_ptr<GlBackend> Create();
   ~GlBackend();
-  // Draws the system's culled views, the full-screen passes and the 2D list into the frame
-  // buffer, then copies it onto the window.
+  // Draws the system's culled views, the full-screen passes and the 2D list.
   void Frame(RenderSystem& rs);
   // The last drawn frame, top row first.
   bool ReadFrame(Image& out);
@@ -50,11 +52,12 @@ class GlBackend {
   void ClearView(const Camera& cam, const FrameLighting& light, RenderStats& stats);
   void DrawView(const Camera& cam, const std::vector<Renderer*>& list, const FrameLighting& light,
                 RenderStats& stats);
-  // gl_screen_pass.cpp: the scene's full-screen passes by order.
-  void FullScreenPasses(const DepthRange& depth, RenderStats& stats);
+  // gl_screen_pass.cpp: the scene's enabled full-screen passes by order, and running them.
+  static std::vector<FullScreenPass*> ActivePasses();
+  void FullScreenPasses(const std::vector<FullScreenPass*>& passes, const DepthRange& depth, RenderStats& stats);
   // gl_2d_pass.cpp: the 2D list, in submission order.
   void Draw2DList(RenderStats& stats);
-  // Onto the window.
+  // Onto the window (the copy of the last frame target, when the frame was drawn off screen).
   void Present();
 
   std::unique_ptr<GlState> s_;

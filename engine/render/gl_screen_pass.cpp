@@ -11,12 +11,17 @@
 
 namespace eng {
 
-void GlBackend::FullScreenPasses(const DepthRange& depth, RenderStats& stats) {
-  GlState& s = *s_;
+std::vector<FullScreenPass*> GlBackend::ActivePasses() {
   std::vector<FullScreenPass*> passes;
   for (FullScreenPass* fp : Runtime::Get().FindObjectsOfType<FullScreenPass>())
     if (fp->passMaterial) passes.push_back(fp);
   std::stable_sort(passes.begin(), passes.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  return passes;
+}
+
+void GlBackend::FullScreenPasses(const std::vector<FullScreenPass*>& passes, const DepthRange& depth, RenderStats& stats) {
+  GlState& s = *s_;
+  if (passes.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

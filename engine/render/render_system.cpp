@@ -31,12 +31,27 @@ bool Inside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return true;
 }
 
+// Takes a kept buffer for a walk (an empty one when a walk inside a walk holds it) and gives it
+// back, cleared, at the end: the per-frame lists allocate only while they grow.
+template <class T>
+struct Borrowed {
+  std::vector<T>& keep;
+  std::vector<T> list;
+  explicit Borrowed(std::vector<T>& k) : keep(k), list(std::move(k)) { list.clear(); }
+  ~Borrowed() {
+    list.clear();
+    keep = std::move(list);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+};
+
 // Notices go to every component of the renderer's object.
 template <class F>
-void Notify(Object& o, F f) {
-  std::vector<Handle<Component>> list;
-  for (auto& c : o.components()) list.emplace_back(c.get());
-  for (auto& h : list)
+void Notify(Object& o, std::vector<Handle<Component>>& buffer, F f) {
+  Borrowed<Handle<Component>> list(buffer);
+  for (auto& c : o.components()) list.list.emplace_back(c.get());
+  for (auto& h : list.list)
     if (Component* c = h.get()) f(*c);
 }
 }  // namespace
@@ -70,43 +85,55 @@ void RenderSystem::SceneUnloading() {
 }
 
 void RenderSystem::Cull() {
+  // The lists of the last frame keep their room for this one.
+  for (auto& v : views_) spareViews_.push_back(std::move(v.second));
   views_.clear();
   stats_ = {};
-  std::vector<Camera*> cams = Camera::allCameras();
-  std::vector<Renderer*> live;
+  Borrowed<Camera*> cams(cameraWalk_);
+  for (Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) cams.list.push_back(c);
+  std::stable_sort(cams.list.begin(), cams.list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  Borrowed<Renderer*> live(liveWalk_);
   for (Renderer* r : renderers_)
-    if (r->isActiveAndEnabled() && !r->object().destroying()) live.push_back(r);
-  std::vector<Renderer*> seen;
-  for (Camera* cam : cams) {
+    if (r->isActiveAndEnabled() && !r->object().destroying()) live.list.push_back(r);
+  Borrowed<Renderer*> seen(seenWalk_);
+  for (Camera* cam : cams.list) {
     auto planes = Planes(cam->projectionMatrix() * cam->worldToCameraMatrix());
     std::vector<Renderer*> list;
-    for (Renderer* r : live) {
+    if (!spareViews_.empty()) {
+      list = std::move(spareViews_.back());
+      spareViews_.pop_back();
+      list.clear();
+    }
+    for (Renderer* r : live.list) {
       const int layer = r->object().layer();
       if (layer >= 0 && layer < 32 && !(cam->cullingMask & (1u << layer))) continue;
       if (g_everythingVisible || Inside(planes, r->bounds())) list.push_back(r);
     }
     stats_.visibleRenderers += static_cast<int>(list.size());
-    seen.insert(seen.end(), list.begin(), list.end());
+    seen.list.insert(seen.list.end(), list.begin(), list.end());
     views_.emplace_back(cam, std::move(list));
   }
-  stats_.cameras = static_cast<int>(cams.size());
-  std::sort(seen.begin(), seen.end());
-  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  stats_.cameras = static_cast<int>(cams.list.size());
+  std::sort(seen.list.begin(), seen.list.end());
+  seen.list.erase(std::unique(seen.list.begin(), seen.list.end()), seen.list.end());
 
   // "About to be drawn", camera by camera, then the changes of "visible by any camera".
   for (auto& [cam, list] : views_) {
-    std::vector<Handle<Renderer>> hs(list.begin(), list.end());
-    for (auto& h : hs)
-      if (Renderer* r = h.get()) Notify(r->object(), [](Component& c) { c.OnWillRenderObject(); });
+    Borrowed<Handle<Renderer>> hs(rendererWalk_);
+    hs.list.assign(list.begin(), list.end());
+    for (auto& h : hs.list)
+      if (Renderer* r = h.get()) Notify(r->object(), notifyWalk_, [](Component& c) { c.OnWillRenderObject(); });
   }
-  std::vector<Handle<Renderer>> all(renderers_.begin(), renderers_.end());
-  for (auto& h : all) {
+  Borrowed<Handle<Renderer>> all(rendererWalk_);
+  all.list.assign(renderers_.begin(), renderers_.end());
+  for (auto& h : all.list) {
     Renderer* r = h.get();
     if (!r) continue;
-    const bool now = std::binary_search(seen.begin(), seen.end(), r);
+    const bool now = std::binary_search(seen.list.begin(), seen.list.end(), r);
     if (now == r->visible_) continue;
     r->visible_ = now;
-    Notify(r->object(), [now](Component& c) { now ? c.OnBecameVisible() : c.OnBecameInvisible(); });
+    Notify(r->object(), notifyWalk_, [now](Component& c) { now ? c.OnBecameVisible() : c.OnBecameInvisible(); });
   }
   // A notice may have destroyed what a view holds.
   for (auto& [cam, list] : views_)
@@ -127,10 +154,13 @@ void RenderSystem::Render() {
       }
     }
   }
-  std::vector<Handle<Renderer>> all(renderers_.begin(), renderers_.end());
-  for (auto& h : all)
-    if (Renderer* r = h.get())
-      if (r->isActiveAndEnabled()) r->Advance(Time::deltaTime());
+  {
+    Borrowed<Handle<Renderer>> all(rendererWalk_);
+    all.list.assign(renderers_.begin(), renderers_.end());
+    for (auto& h : all.list)
+      if (Renderer* r = h.get())
+        if (r->isActiveAndEnabled()) r->Advance(Time::deltaTime());
+  }
   Cull();
   if (gl_) {
     gl_->Frame(*this);

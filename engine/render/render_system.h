@@ -75,6 +75,12 @@ class RenderSystem final : public Module {
   std::vector<Light*> lights_;
   // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).
   std::vector<std::pair<Camera*, std::vector<Renderer*>>> views_;
+  // Buffers of the per-frame cull, kept so that a frame allocates only while they grow.
+  std::vector<std::vector<Renderer*>> spareViews_;
+  std::vector<Camera*> cameraWalk_;
+  std::vector<Renderer*> liveWalk_, seenWalk_;
+  std::vector<Handle<Renderer>> rendererWalk_;
+  std::vector<Handle<Component>> notifyWalk_;
   RenderStats stats_;
   friend class GlBackend;
 };

@@ -124,6 +124,7 @@ void ControlMapper::Close() {
   Input::SaveUserBindings();
   if (panel_) panel_->SetActive(false);
   if (auto* es = EventSystem::current()) es->SetSelectedGameObject(nullptr);
+  onClose.Invoke();
 }
 
 void ControlMapper::OnDisable() {
@@ -194,6 +195,7 @@ void ControlMapper::ScrollToSelection() {
 TWK_COMPONENT(ControlMapper) {
   t.field("rowHeight", &ControlMapper::rowHeight);
   t.field("fontSize", &ControlMapper::fontSize);
+  t.field("onClose", &ControlMapper::onClose);
   t.method("Open", &ControlMapper::Open);
   t.method("Close", &ControlMapper::Close);
 }

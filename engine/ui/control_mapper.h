@@ -4,8 +4,10 @@
 // the changes (stored as the user's overrides in the preferences).
 //
 // Place it on an object under a screen-space canvas; it builds its panel below that object the
-// first time it opens. Cancel while open (and not waiting for a control) closes it.
+// first time it opens. Cancel while open (and not waiting for a control) closes it; onClose tells
+// its owner, however it was closed.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 
 #include <string>
@@ -24,6 +26,7 @@ class ControlMapper : public Component {
  public:
   float rowHeight = 44;
   float fontSize = 24;
+  Event onClose;  // raised once the screen has closed (changes stored)
 
   void Update() override;
   void OnDisable() override;

@@ -85,6 +85,29 @@ void SettingsManager::Start() {
     return;
   }
   SetupUI();
+  HookControlMapper();
+}
+
+void SettingsManager::HookControlMapper() {
+  if (eng::ControlMapper* mapper = controlMapper.get())
+    mapper->onClose.AddListener(*this, [this] {
+      // A close from here has already cleared the flag; a cancel on the screen has not.
+      if (controlMapperOpened) ShowControlMapper(false);
+    });
+  eng::Button* ok = optionsOkButton.get();
+  eng::Object* page = ok ? ok->object().parent() : nullptr;
+  eng::Object* controls = page ? page->Find("Controls") : nullptr;
+  auto* button = controls ? controls->GetComponent<eng::Button>() : nullptr;
+  if (!button) return;
+  if (!controlMapper) {
+    // Nothing to open: a button that does nothing would only confuse.
+    controls->SetActive(false);
+    return;
+  }
+  button->onClick.AddListener(*this, [this] { ShowControlMapper(true); });
+  UINavManager::SetRightNavigation(ok, button);
+  UINavManager::SetLeftNavigation(button, ok);
+  if (eng::Selectable* up = ok->navigation.selectOnUp.get()) UINavManager::SetUpNavigation(button, up);
 }
 
 void SettingsManager::Gather() {
@@ -313,6 +336,8 @@ void SettingsManager::Update() {
 }
 
 void SettingsManager::HandleCancel() {
+  // The remapping screen takes its own cancel (it closes itself).
+  if (controlMapperOpened) return;
   eng::Button* ok = optionsOkButton.get();
   if (!ok || !ok->object().activeInHierarchy() || !TWKInput::PressCancel()) return;
   eng::EventSystem* es = eng::EventSystem::current();

@@ -41,6 +41,8 @@ class SettingsManager : public SingletonBehavior<SettingsManager> {
   eng::Handle<eng::Selectable> lastLeftRowSelectable, lastRightRowSelectable;
   bool alignLeft = true;
   int verticalPos = -10;  // canvas units, the y of the next row
+  // The remapping screen; the options page's "Controls" button (beside "Ok") opens it, and it
+  // reports its own close (cancel) back through ShowControlMapper(false).
   eng::Handle<eng::ControlMapper> controlMapper;
   bool controlMapperOpened = false;
   std::vector<eng::MaterialRef> fancyMaterials, fastMaterials;  // paired by index
@@ -99,5 +101,6 @@ class SettingsManager : public SingletonBehavior<SettingsManager> {
   void RefreshLabels();
   void SetLabel(eng::Handle<eng::Text>& label, const std::string& key, const std::string& value) const;
   void HandleCancel();
+  void HookControlMapper();
   eng::Object* GameManagerObject() const;
 };

@@ -2,15 +2,11 @@
 // The keyboard route through "level_1" from the start to the first freed bear (the one its route
 // test walks), for tests that go on from there: at its last frame the result panel is up over
 // Cage 1 with its first button selected.
+#include "support/scripted_input.h"
+
 #include <vector>
 
 namespace twk::test {
-
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
 
 // The bear starts at (36, 0.91, 0) facing east with the camera behind it. R puts the camera behind
 // the bear again, so that W then runs straight on.

@@ -1,6 +1,12 @@
 #include "physics_fixture.h"
 
+#include "engine/math/random.h"
+#include "engine/physics/bullet_util.h"
+
 #include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
 
 using namespace eng;
 using twk::test::PhysicsTest;
@@ -157,6 +163,74 @@ TEST_F(QueryTest, ColliderChangesApplyToQueries) {
   Physics::SyncTransforms();
   ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 50));
   EXPECT_NEAR(hit.distance, 18.0f, 1e-3f);
+}
+
+
+// The boxes skipped before the narrow phase are only ever ones that could give no hit that counts:
+// sweeps and overlaps of capsules and spheres give bit-identical results with the skip on and off,
+// over random boxes (some turned) and over capsules resting a hair above a box, or touching it,
+// and moving along it, down into it or away.
+TEST_F(QueryTest, SkippingUnreachableBoxesChangesNoSweepOrOverlap) {
+  Random::Seed(11);
+  for (int i = 0; i < 14; ++i) {
+    Object* b = Box("b" + std::to_string(i), Vec3(Random::Range(-6.0f, 6.0f), Random::Range(-2.0f, 2.0f),
+                                                  Random::Range(-6.0f, 6.0f)),
+                    Vec3(Random::Range(0.3f, 4.0f), Random::Range(0.2f, 2.0f), Random::Range(0.3f, 4.0f)));
+    if (i % 3 == 0) b->transform().setRotation(Euler(Random::Range(-30.0f, 30.0f), Random::Range(0.0f, 90.0f), 0));
+  }
+  Object* floor = Box("floor", Vec3(0, -4, 0), Vec3(30, 1, 30));
+  floor->transform().setRotation(Euler(0, 0, 15));
+  Physics::SyncTransforms();
+  const btCapsuleShape capsule(0.5f, 1.0f);
+  const btSphereShape sphere(0.4f);
+  const PhysicsWorld::Filter all = [](Collider&) { return true; };
+  struct Query {
+    const btConvexShape* shape;
+    Vec3 from, dir;
+    float dist;
+    Quat rot = kQuatIdentity;
+  };
+  std::vector<Query> queries;
+  for (int i = 0; i < 300; ++i) {
+    queries.push_back({i % 2 ? static_cast<const btConvexShape*>(&capsule) : &sphere,
+                       Vec3(Random::Range(-8.0f, 8.0f), Random::Range(-3.0f, 4.0f), Random::Range(-8.0f, 8.0f)),
+                       Random::InsideUnitSphere(), Random::Range(0.01f, 6.0f), Euler(0, 0, static_cast<float>(i) * 7.0f)});
+  }
+  // Resting on the turned floor's top face at a few gaps, moving along it, into it and away.
+  const Vec3 up = Euler(0, 0, 15) * Vec3(0, 1, 0), along = Euler(0, 0, 15) * Vec3(1, 0, 0);
+  for (float gap : {0.0f, 0.0005f, 0.001f, 0.0015f, 0.002f, 0.003f, 0.005f, 0.01f, 0.02f})
+    for (const Vec3& d : {along, glm::normalize(along - up * 0.01f), glm::normalize(along + up * 0.01f), -up, up})
+      queries.push_back({&capsule, Vec3(0, -4, 0) + up * (0.5f + 1.0f + gap) + Vec3(0, 0, 2), d, 2.0f, Euler(0, 0, 15)});
+  int hits = 0, overlaps = 0;
+  for (const Query& q : queries) {
+    ShapeHit on, off;
+    world->skipUnreachableBoxes = true;
+    const bool hitOn = world->SweepClosest(*q.shape, q.from, q.rot, q.dir, q.dist, all, on);
+    const std::vector<ShapeHit> overlapOn = world->Overlap(*q.shape, q.from, q.rot, all);
+    world->skipUnreachableBoxes = false;
+    const bool hitOff = world->SweepClosest(*q.shape, q.from, q.rot, q.dir, q.dist, all, off);
+    const std::vector<ShapeHit> overlapOff = world->Overlap(*q.shape, q.from, q.rot, all);
+    ASSERT_EQ(hitOn, hitOff);
+    if (hitOn) {
+      ++hits;
+      EXPECT_EQ(on.collider, off.collider);
+      EXPECT_EQ(on.distance, off.distance);
+      EXPECT_EQ(on.normal, off.normal);
+      EXPECT_EQ(on.point, off.point);
+    }
+    // Contacts the queries count (depth from zero) are the same; the skipped boxes were apart.
+    auto counted = [](const std::vector<ShapeHit>& v) {
+      std::vector<std::pair<Collider*, float>> out;
+      for (const ShapeHit& h : v)
+        if (h.distance >= 0) out.emplace_back(h.collider, h.distance);
+      return out;
+    };
+    EXPECT_EQ(counted(overlapOn), counted(overlapOff));
+    overlaps += counted(overlapOn).empty() ? 0 : 1;
+  }
+  world->skipUnreachableBoxes = true;
+  EXPECT_GT(hits, 60);  // the table reaches boxes often enough to mean something
+  EXPECT_GT(overlaps, 20);
 }
 
 }  // namespace

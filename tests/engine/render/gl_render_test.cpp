@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace eng;
@@ -92,6 +93,66 @@ TEST_F(GlRenderTest, FullScreenPassTintsThePicture) {
   rt->Tick(1.0f / 60.0f);
   p = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 90);
   EXPECT_EQ(p.r, 255);
+}
+
+TEST_F(GlRenderTest, CopiesOfOneLookDrawAsOneBatchYetEachCopyShowsInItsOwnColour) {
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  auto* cam = c->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color::Black();
+  // A row of 8 cubes 6 m ahead, each with its own material of one red, but the third blue.
+  for (int i = 0; i < 8; ++i)
+    Prim("Cube", PrimitiveType::Cube, {-3.5f + static_cast<float>(i), 0, 6}, {0.6f, 0.6f, 0.6f},
+         i == 2 ? Color(0.1f, 0.2f, 0.9f) : Color(0.9f, 0.15f, 0.1f));
+  rt->Tick(1.0f / 60.0f);
+  const int calls = RenderSystem::Get()->stats().drawCalls;
+  EXPECT_LE(calls, 2) << "seven red copies and a blue one";
+  TextureRef shot = RenderSystem::Get()->CaptureScreenshotAsTexture();
+  // x = 1 m at 6 m is 1 / (6 tan 30 deg) of the half height: 26 pixels apart, centred on 160.
+  for (int i = 0; i < 8; ++i) {
+    const int x = 160 + static_cast<int>(std::lround((-3.5f + static_cast<float>(i)) * 90.0f / (6.0f * 0.57735f)));
+    const Rgb p = At(*shot, x, 90);
+    if (i == 2) {
+      EXPECT_GT(p.b, p.r + 60) << "cube " << i;
+    } else {
+      EXPECT_GT(p.r, p.b + 60) << "cube " << i;
+    }
+  }
+}
+
+TEST_F(GlRenderTest, TransparentItemsBlendOverTheSkyNotOverAnEmptyPicture) {
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  c->AddComponent<Camera>();  // the sky behind
+  Object* glass = Prim("Glass", PrimitiveType::Cube, {0, 0, 4}, {3, 3, 0.2f}, Color(1, 0, 0, 0.5f));
+  MaterialRef m = glass->GetComponent<MeshRenderer>()->sharedMaterial();
+  m->blend = BlendMode::Transparent;
+  m->renderQueue = 3000;
+  rt->Tick(1.0f / 60.0f);
+  const Rgb p = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 90);
+  EXPECT_GT(p.r, 110) << "half the red";
+  EXPECT_GT(p.b, 60) << "half the sky";
+}
+
+TEST_F(GlRenderTest, APostBehindTheCameraStillShadowsTheFloorInFrontOfIt) {
+  Object* sun = rt->CreateObject("Sun");
+  sun->transform().setRotation(Euler(30, 0, 0));  // from behind the camera, 30 degrees down
+  sun->AddComponent<Light>()->shadows = LightShadows::Hard;
+  Prim("Floor", PrimitiveType::Cube, {0, -0.5f, 0}, {60, 1, 60}, Color(0.8f, 0.8f, 0.8f));
+  // 8 m tall, 6 m behind the camera and well out of its view: its shadow is a strip along the
+  // floor to about 8 m ahead.
+  Object* wall = Prim("Post", PrimitiveType::Cube, {0, 4, -6}, {1, 8, 0.5f}, Color(0.5f, 0.5f, 0.5f));
+  Object* c = rt->CreateObject("Main Camera");
+  c->setTag("MainCamera");
+  c->transform().setPosition({0, 1.5f, 0});
+  c->AddComponent<Camera>();
+  rt->Tick(1.0f / 60.0f);
+  const Rgb shaded = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 170);
+  wall->GetComponent<MeshRenderer>()->castShadows = false;
+  rt->Tick(1.0f / 60.0f);
+  const Rgb lit = At(*RenderSystem::Get()->CaptureScreenshotAsTexture(), 160, 170);
+  EXPECT_LT(shaded.r + 40, lit.r) << "the floor at the bottom of the picture lies in the post's shadow";
 }
 
 }  // namespace

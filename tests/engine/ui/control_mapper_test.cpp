@@ -16,6 +16,8 @@ TEST_F(UITest, RemappingScreenRebindsAndKeepsChangesOnClose) {
   Object* o = rt->CreateObject("Controls", root);
   o->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
   auto* cm = o->AddComponent<ControlMapper>();
+  int closes = 0;
+  cm->onClose.AddListener([&closes] { ++closes; });
   Frames(1);
   EXPECT_FALSE(cm->isOpen());
   cm->Open();
@@ -38,9 +40,13 @@ TEST_F(UITest, RemappingScreenRebindsAndKeepsChangesOnClose) {
   Frames(1);
   EXPECT_FALSE(cm->listening());
   EXPECT_EQ(cm->rows()[1].label->text, "MoveX 1 +: G");
+  EXPECT_EQ(closes, 0) << "rebinding a row leaves the screen open";
   Press("UICancel");
   Frames(1);
   EXPECT_FALSE(cm->isOpen());
+  EXPECT_EQ(closes, 1) << "the owner hears of a close by cancel";
+  cm->Close();
+  EXPECT_EQ(closes, 1) << "closing a closed screen tells nobody";
   auto stored = nlohmann::json::parse(Prefs::GetString(kBindingsPrefKey));
   EXPECT_EQ(stored["MoveX"][0]["positive"], "G");
   Frames(1);

@@ -39,6 +39,17 @@ TEST_F(CompanionTest, TakingOverGivesSixHeartsEvenInASpeedrunAndParksTheBearAbov
   EXPECT_EQ(Hearts(), 6) << "a second hand-over changes nothing";
 }
 
+TEST_F(CompanionTest, TakingOverSwapsTheHoneySeasTeleporterForItsDamage) {
+  FinaleScene(R"({"name": "Honey Teleporter"}, {"name": "Honey Damage"})");
+  Play("hive");
+  Companion().honeySeaTeleporter = Path("Honey Teleporter");
+  Companion().honeySeaDamageTrigger = Path("Honey Damage");
+  Path("Honey Damage")->SetActive(true);
+  Companion().Activate();
+  EXPECT_FALSE(Active("Honey Teleporter")) << "the bear no longer falls into the honey";
+  EXPECT_TRUE(Active("Honey Damage"));
+}
+
 TEST_F(CompanionTest, TheAttackIsOutForThreeQuartersOfASecondAndTheNextComesAfterOneSecond) {
   PlayCompanion();
   Press("Attack");

@@ -258,6 +258,9 @@ TEST_F(FinalBossTest, MinionsDescendFromTheBossAndHuntTheCompanionsHeadWithoutCa
   EXPECT_NEAR(enemy->startPos.y, 5, 0.01f);
   Seconds(1.1f);
   EXPECT_LT(bee->transform().position().y, 10);
+  Companion().DestroyVureze();
+  Frames(2, kDt);
+  EXPECT_EQ(enemy->Target(), &PlayerController::instance->object()) << "the bear once the companion is gone";
   Get<FinalBossBeeSpawner>("Bees")->KillAllBees();
   Frames(1, kDt);
   EXPECT_EQ(Path("Bees")->childCount(), 0);

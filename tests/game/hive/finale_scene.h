@@ -16,8 +16,9 @@ namespace twk::test {
 class FinaleSceneTest : public HiveSceneTest {
  protected:
   // The companion at (0, 0.66, 0) on a 200-wide floor, its sphere's centre 30 above; `extra`
-  // objects after it.
-  void FinaleScene(const std::string& extra = "", float sphereRadius = 50, const std::string& companionPos = "[0, 0.66, 0]") {
+  // objects after it; `modelComponents` on its model (a JSON list body).
+  void FinaleScene(const std::string& extra = "", float sphereRadius = 50, const std::string& companionPos = "[0, 0.66, 0]",
+                   const std::string& modelComponents = "") {
     std::string objects = R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [200, 1, 200], "components": [{"type": "BoxCollider"}]},
       {"name": "Vureze", "position": )" + companionPos + R"(, "layer": 14, "components": [
         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.3},
@@ -26,7 +27,7 @@ class FinaleSceneTest : public HiveSceneTest {
         {"type": "PlayableVureze", "motor": "Vureze#CharacterMotor", "attackTrigger": "Vureze/Attack", "body": "Vureze/vureze/Body",
          "gravitySourcePosition": [0, 30, 0], "gravityTransform": "Vureze/Gravity", "pathController": "Path#VurezePathController",
          "cameraScript": "Camera Rig/Vureze Camera#VurezeCamera", "shadow": "Vureze/Shadow"}],
-       "children": [{"name": "vureze", "children": [{"name": "Body", "components": [{"type": "MeshFilter", "mesh": "sphere"},
+       "children": [{"name": "vureze", "components": [)" + modelComponents + R"(], "children": [{"name": "Body", "components": [{"type": "MeshFilter", "mesh": "sphere"},
             {"type": "MeshRenderer", "materials": [{"color": "#9b6bd6"}]}]}, {"name": "vureze_head", "position": [0, 0.3, 0]}]},
          {"name": "Attack", "tag": "PlayerAttack", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 1.5}]},
          {"name": "Gravity"}, {"name": "Shadow"}]},

@@ -145,12 +145,15 @@ TEST_F(HiveManagerTest, ASpeedrunEndsItsTimerForTheCreditsAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(SaveManager::FilePath()));
 }
 
-TEST_F(HiveManagerTest, TheEndingSceneTeleportsAtOnceAndFadesInTheBirds) {
+TEST_F(HiveManagerTest, TheEndingSceneTeleportsAtOnceShowsItsTransitionAndFadesInTheBirds) {
   HiveScene();
   Play("hive");
   auto* teleporter = Get<TeleportTrigger>("Teleporters/Boss Entrance Teleporter");
   Hive().endingTeleporter = teleporter;
+  Hive().endingUITransition = rt->CreateObject("Transition");
+  Hive().endingUITransition->SetActive(false);
   Hive().StartEndingScene();
+  EXPECT_TRUE(Active("Transition"));
   EXPECT_NEAR(Bear().x, 400, 0.1f);
   EXPECT_FLOAT_EQ(MusicManager::Instance()->_fadeDuration, 2);
   Seconds(0.8f);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,6 +54,21 @@ GameRun RunGame(const TempDir& dir, const std::string& scene, int frames, const 
   return run;
 }
 
+// The bear's position in every traced frame.
+std::vector<std::vector<float>> TraceXYZ(const std::string& csv) {
+  std::vector<std::vector<float>> out;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
+    if (f.size() == 6) out.push_back({std::stof(f[3]), std::stof(f[4]), std::stof(f[5])});
+  }
+  return out;
+}
+
 // The x of the bear in every traced frame.
 std::vector<std::pair<float, float>> TraceXZ(const std::string& csv) {
   std::vector<std::pair<float, float>> out;
@@ -68,11 +84,9 @@ std::vector<std::pair<float, float>> TraceXZ(const std::string& csv) {
   return out;
 }
 
-// The shipped assets with a hive where the companion starts its fight: the hive's checkpoint 7
-// at load, the roof's trigger where the companion appears, and the companion's roof start beside
-// the arena's opening on the east slab. What the fight does not need is left out, to keep the run
-// short.
-void WriteRoofFightAssets(const TempDir& dir) {
+// The shipped assets under dir/assets (linked), their scenes copied, and the hive's scene parsed
+// for a case to edit; WriteHive puts it back.
+nlohmann::json CopyAssetsWithHive(const TempDir& dir) {
   const fs::path real(TWK_DEFAULT_ASSETS_DIR);
   const fs::path root = dir.path() / "assets";
   fs::create_directories(root / "scenes");
@@ -83,7 +97,28 @@ void WriteRoofFightAssets(const TempDir& dir) {
   std::ifstream in(real / "scenes" / "hive.json");
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json scene = nlohmann::json::parse(text.str(), nullptr, true, true);
+  return nlohmann::json::parse(text.str(), nullptr, true, true);
+}
+
+void WriteHive(const TempDir& dir, const nlohmann::json& scene) {
+  std::ofstream(dir.path() / "assets" / "scenes" / "hive.json") << scene.dump();
+}
+
+// An object that loads the hive's checkpoint n at the scene's start.
+nlohmann::json StartAtCheckpoint(int n) {
+  return {{"name", "Test Start"},
+          {"components", {{{"type", "OnLoadAction"},
+                           {"loadAction",
+                            {{{"target", "Hive#HiveManager"}, {"method", "SetCheckpoint"}, {"arg", n}},
+                             {{"target", "Hive#HiveManager"}, {"method", "LoadCheckpoint"}}}}}}}};
+}
+
+// The shipped assets with a hive where the companion starts its fight: the hive's checkpoint 7
+// at load, the roof's trigger where the companion appears, and the companion's roof start beside
+// the arena's opening on the east slab. What the fight does not need is left out, to keep the run
+// short.
+void WriteRoofFightAssets(const TempDir& dir) {
+  nlohmann::json scene = CopyAssetsWithHive(dir);
   auto find = [](nlohmann::json& objects, const std::string& name) -> nlohmann::json& {
     for (auto& o : objects)
       if (o.value("name", "") == name) return o;
@@ -105,12 +140,8 @@ void WriteRoofFightAssets(const TempDir& dir) {
   find(roof["children"], "Corners")["children"] = {{{"name", "Corner 1"}, {"position", {16, 0, 10}}},
                                                     {{"name", "Corner 2"}, {"position", {16, 0, -10}}}};
   for (auto& area : find(scene["objects"], "Areas")["children"]) area["children"] = nlohmann::json::array();
-  scene["objects"].push_back({{"name", "Test Start"},
-                              {"components", {{{"type", "OnLoadAction"},
-                                               {"loadAction",
-                                                {{{"target", "Hive#HiveManager"}, {"method", "SetCheckpoint"}, {"arg", 7}},
-                                                 {{"target", "Hive#HiveManager"}, {"method", "LoadCheckpoint"}}}}}}}});
-  std::ofstream(root / "scenes" / "hive.json") << scene.dump();
+  scene["objects"].push_back(StartAtCheckpoint(7));
+  WriteHive(dir, scene);
 }
 
 // The attack pressed every 1.1 s of game time at the given frame time.
@@ -161,6 +192,28 @@ TEST(HiveRunnerTest, TheCompanionBeatsThePurpleBearOnTheRoofAndTheGameGoesOnToTh
   ASSERT_TRUE(text) << "the credits were not reached: nothing was saved";
   EXPECT_TRUE(nlohmann::json::parse(*text)["saveA"]["finalBoss"].get<bool>());
   EXPECT_EQ(run.dump["scene"], "hub") << "the credits did not go on to the hub";
+}
+
+TEST(HiveRunnerTest, AFallIntoTheHoneySeaBeforeTheAscentCostsAHeartAndPutsTheBearBackOnTheArrivalFloor) {
+  TempDir dir;
+  WriteSlotWithEveryBear(dir);
+  nlohmann::json scene = CopyAssetsWithHive(dir);
+  scene["objects"].push_back(StartAtCheckpoint(4));
+  WriteHive(dir, scene);
+  // West off the arrival floor (20 wide) and down into the honey 30 below.
+  const std::string input = KeyLine(200, "A", true) + "\n" + KeyLine(400, "A", false) + "\n";
+  const GameRun run = RunGame(dir, "hive", 700, input,
+                              "--assets " + dir.str() + "/assets --trace " + dir.str() + "/trace.csv --trace-objects Player");
+  float lowest = 0;
+  for (const auto& line : TraceXYZ(run.trace)) lowest = std::min(lowest, line[1]);
+  EXPECT_LT(lowest, -15) << "the bear did not fall";
+  const auto* bear = DumpObject(run.dump, "Player");
+  ASSERT_NE(bear, nullptr);
+  EXPECT_NEAR((*bear)["position"][1].get<float>(), 0.9f, 0.1f);
+  EXPECT_NEAR((*bear)["position"][2].get<float>(), 352, 0.5f) << "back on the arrival floor";
+  const auto* health = DumpComponent(DumpObject(run.dump, "Level Managers"), "HealthManager");
+  ASSERT_NE(health, nullptr);
+  EXPECT_EQ((*health)["fields"]["health"], 2) << "a heart less";
 }
 
 TEST(HiveRunnerTest, TheCreditsFromTheTitleScrollToTheirEndAndGoBackToTheTitle) {

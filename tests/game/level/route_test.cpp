@@ -5,6 +5,7 @@
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/level_routes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,27 +24,11 @@ using twk::test::TempDir;
 
 namespace {
 
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
+using twk::test::Press;
 
-// The bear starts at (36, 0.91, 0) facing east with the camera behind it. R puts the camera behind
-// the bear again, so that W then runs straight on.
-const std::vector<Press> kRoute = {
-    // Back and left together: north-west, over the start's coins onto Key 1 at (30, 6).
-    {0, "S", true}, {0, "A", true}, {64, "S", false}, {64, "A", false},
-    // Turn to the south-west, camera behind, and run past the crate pen towards the cages.
-    {64, "D", true}, {77, "D", false}, {77, "R", true}, {79, "R", false}, {79, "W", true},
-    // The cages' cinematic holds the bear at z -23: the first press ends the typing, the second the line.
-    {430, "Space", true}, {432, "Space", false}, {470, "Space", true}, {472, "Space", false},
-    // The camera comes back from the shot facing south: turn right, west along the row of cages.
-    {472, "W", false}, {472, "D", true}, {478, "D", false}, {478, "R", true}, {480, "R", false}, {480, "W", true},
-    // Above Cage 1: turn left (south) into it and attack.
-    {664, "W", false}, {664, "A", true}, {700, "A", false}, {700, "F", true}, {703, "F", false},
-};
-constexpr int kFrames = 760;
+// The route itself is shared with the tests that go on from its freed bear.
+const std::vector<Press>& kRoute = twk::test::kLevel1Route;
+constexpr int kFrames = twk::test::kLevel1RouteFrames;
 
 struct Waypoint {
   int frame;
@@ -174,28 +159,22 @@ void PrintTo(const LevelRoute& route, std::ostream* os) { *os << route.scene; }
 // camera behind the bear again and W runs on into the cage.
 const LevelRoute kLevelRoutes[] = {
     {"level_2",
-     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
-      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
-      {392, "F", true}, {395, "F", false}},
-     450, "Keys/Key 5", "Cages/Cage 5", 12,
+     twk::test::kKeyFiveRoute,
+     twk::test::kKeyFiveRouteFrames, "Keys/Key 5", "Cages/Cage 5", 12,
      {{100, "running north onto Key 5", 4.0f, 12.95f},
       {220, "held by the cages' cinematic", 4.0f, 25.55f},
       {298, "still held until the line is moved on", 4.0f, 25.55f},
       {449, "against Cage 5", 4.34f, 32.39f}}},
     {"level_3",
-     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
-      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
-      {392, "F", true}, {395, "F", false}},
-     450, "Keys/Key 5", "Cages/Cage 5", 20,
+     twk::test::kKeyFiveRoute,
+     twk::test::kKeyFiveRouteFrames, "Keys/Key 5", "Cages/Cage 5", 20,
      {{100, "running east onto Key 5", 12.95f, 4.0f},
       {220, "held by the cages' cinematic", 22.67f, 4.0f},
       {298, "still held until the line is moved on", 22.67f, 4.0f},
       {449, "against Cage 5", 28.39f, 4.29f}}},
     {"level_4",
-     {{0, "W", true}, {230, "W", false}, {232, "Space", true}, {234, "Space", false}, {300, "Space", true},
-      {302, "Space", false}, {306, "R", true}, {308, "R", false}, {308, "W", true}, {390, "W", false},
-      {392, "F", true}, {395, "F", false}},
-     450, "Keys/Key 5", "Cages/Cage 5", 28,
+     twk::test::kKeyFiveRoute,
+     twk::test::kKeyFiveRouteFrames, "Keys/Key 5", "Cages/Cage 5", 28,
      {{100, "running north onto Key 5", 4.0f, -7.05f},
       {220, "held by the cages' cinematic", 4.0f, 5.55f},
       {298, "still held until the line is moved on", 4.0f, 5.55f},

@@ -1,9 +1,10 @@
 // The settings and the options screen over the real templates: what a fresh install stores and
-// applies, the rows' layout and pad links, the presets, the shadows per scene, and the cancel
-// press with the options open in the pause menu.
+// applies, the rows' layout and pad links, the presets, the shadows per scene, the cancel
+// press with the options open in the pause menu, and the remapping screen opened from them.
 #include "engine/platform/prefs.h"
 #include "engine/render/components.h"
 #include "engine/render/window.h"
+#include "engine/ui/control_mapper.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -13,6 +14,7 @@
 #include "game/core/music_manager.h"
 #include "game/core/settings_manager.h"
 #include "game/player/vehicle_controller.h"
+#include "game/ui/main_menu_controller.h"
 #include "game/ui/pause_menu_manager.h"
 
 #include <fstream>
@@ -279,4 +281,62 @@ TEST_F(OptionsTest, EnterOnASwitchFlipsItOnceAndShowsItsHelp) {
   EXPECT_EQ(eng::Prefs::GetInt("showTimer"), 1);
   EXPECT_TRUE(Widget<eng::Toggle>("showTimer")->isOn);
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options/Help Bubble"));
+}
+
+// The pause menu's options lead to the remapping screen by pad or keys alone; the cancel that
+// closes the screen is the screen's: it neither leaves the options nor resumes the game.
+TEST_F(OptionsTest, ControlsOpensTheRemappingScreenAndItsCancelReturnsToTheOptions) {
+  GameManager& gm = Play("level_1");
+  gm.Pause();
+  gm.pauseMenu->ShowOptions(true);
+  Frames(2, kDt);
+  ASSERT_EQ(Selected(), "Ok");
+  Key("Right");
+  ASSERT_EQ(Selected(), "Controls");
+  Key("Enter");
+  auto* mapper = Path("GameManager/Canvas/Control Mapper")->GetComponent<eng::ControlMapper>();
+  ASSERT_NE(mapper, nullptr);
+  EXPECT_TRUE(mapper->isOpen());
+  EXPECT_TRUE(Settings().IsControlMapperOpened());
+  EXPECT_FALSE(gm.IsPlayerUIActive());
+  EXPECT_NE(Selected(), "Controls") << "the screen takes the selection";
+
+  Key("Escape");
+  EXPECT_FALSE(mapper->isOpen());
+  EXPECT_FALSE(Settings().IsControlMapperOpened());
+  EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options"));
+  EXPECT_TRUE(GameManager::pause);
+  EXPECT_EQ(Selected(), "Ok");
+  Key("Escape");  // now the options' own cancel: Ok is selected, so it confirms
+  EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Options"));
+  EXPECT_TRUE(GameManager::pause);
+}
+
+// On the title the screen replaces the logo and the slots while it is open, and closing it
+// returns to the slot menu.
+TEST_F(OptionsTest, OnTheTitleTheRemappingScreenHidesTheSlotsUntilItCloses) {
+  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
+  assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
+  eng::Prefs::SetInt("started", 1);
+  Start(true);
+  rt->LoadSceneNow("save_select");
+  Frames(2, kDt);
+  MainMenuController::Instance()->ShowOptions(true);
+  Frames(1, kDt);
+  auto* controls = Path("Canvas/Options/Controls")->GetComponent<eng::Button>();
+  ASSERT_NE(controls, nullptr);
+  controls->onClick.Invoke();
+  Frames(1, kDt);
+  auto* mapper = Path("Canvas/Control Mapper")->GetComponent<eng::ControlMapper>();
+  EXPECT_TRUE(mapper->isOpen());
+  EXPECT_FALSE(Active("Canvas/Options"));
+  EXPECT_FALSE(Active("Canvas/Logo"));
+  EXPECT_FALSE(Active("Canvas/Save Menu"));
+
+  mapper->Close();
+  Frames(1, kDt);
+  EXPECT_FALSE(Path("Canvas")->GetComponent<SettingsManager>()->IsControlMapperOpened());
+  EXPECT_TRUE(Active("Canvas/Logo"));
+  EXPECT_TRUE(Active("Canvas/Save Menu"));
+  EXPECT_FALSE(Active("Canvas/Options"));
 }
