@@ -11,6 +11,7 @@
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/scripted_input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,19 +27,14 @@
 
 using twk::test::DumpComponent;
 using twk::test::DumpObject;
-using twk::test::KeyLine;
+using twk::test::InputScript;
+using twk::test::Press;
 using twk::test::RunCommand;
 using twk::test::TempDir;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
 
 // A copy of the shipped assets with the level changed by `edit`.
 void CopyLevel(const TempDir& dir, const std::string& level, const std::function<void(nlohmann::json&)>& edit) {
@@ -326,9 +322,7 @@ struct FightResult {
 
 FightResult Play(const TempDir& dir, const std::string& level, const std::vector<Press>& presses, int frames,
                  const std::string& moreInput = "", const std::string& dt = "") {
-  std::string script = moreInput;
-  for (const Press& p : presses) script += KeyLine(p.frame, p.key, p.down) + "\n";
-  dir.Write("input.jsonl", script);
+  dir.Write("input.jsonl", moreInput + InputScript().Route(presses, 0).str());
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene " + level + " --frames " +
                           std::to_string(frames) + (dt.empty() ? "" : " --dt " + dt) + " --assets " + dir.str() + "/assets --input " + dir.str() +
                           "/input.jsonl --data-dir " + dir.str() + "/data --dump " + dir.str() + "/dump.json 2>/dev/null";

@@ -5,6 +5,7 @@
 // driver out as it falls below -25, and the pit's reset zone sends the bear back before the ramp.
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/scripted_input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,16 +19,12 @@
 
 using twk::test::DumpComponent;
 using twk::test::DumpObject;
+using twk::test::InputScript;
+using twk::test::Press;
 using twk::test::RunCommand;
 using twk::test::TempDir;
 
 namespace {
-
-struct Press {
-  int frame;
-  const char* key;
-  bool down;
-};
 
 // The bear starts at (0, 0.91, -20) facing north, the car 8 ahead. W walks it to the car, F
 // punches it in; W is also the gas: along the road over the coin at z 10, then F gets out.
@@ -53,9 +50,7 @@ struct RideRun {
 
 RideRun Play(const std::vector<Press>& presses, int frames) {
   TempDir dir;
-  std::string script;
-  for (const Press& p : presses) script += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
-  dir.Write("in.jsonl", script);
+  dir.Write("in.jsonl", InputScript().Route(presses, 0).str());
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene ride_arena --frames " +
                           std::to_string(frames) + " --input " + dir.str() + "/in.jsonl --data-dir " + dir.str() +
                           "/data --dump " + dir.str() + "/dump.json 2>&1";
@@ -152,9 +147,7 @@ TEST(RidesRunTest, ACarDrivenIntoTheDesertSpursPitPutsItsDriverOutAndTheBearIsSe
   in.close();
   FacingThePit(scene);
   std::ofstream(level) << scene.dump();
-  std::string script;
-  for (const Press& p : kIntoThePit) script += twk::test::KeyLine(p.frame, p.key, p.down) + "\n";
-  dir.Write("in.jsonl", script);
+  dir.Write("in.jsonl", InputScript().Route(kIntoThePit, 0).str());
   const std::string cmd = std::string(TWK_TUMBLEWICK_EXE) + " --headless --scene level_3 --frames " +
                           std::to_string(kPitFrames) + " --assets " + dir.str() + "/assets --input " + dir.str() +
                           "/in.jsonl --data-dir " + dir.str() + "/data --dump " + dir.str() + "/dump.json --trace " +
