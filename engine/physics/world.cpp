@@ -1,5 +1,6 @@
 #include "engine/physics/world.h"
 
+#include "engine/core/borrowed.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -15,21 +16,6 @@
 namespace eng {
 
 namespace {
-
-// Takes a kept buffer for a walk (an empty one when a walk inside a walk holds it) and gives it
-// back, cleared, at the end: the per-step lists allocate only while they grow.
-template <class T>
-struct Borrowed {
-  std::vector<T>& keep;
-  std::vector<T> list;
-  explicit Borrowed(std::vector<T>& k) : keep(k), list(std::move(k)) { list.clear(); }
-  ~Borrowed() {
-    list.clear();
-    keep = std::move(list);
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-};
 
 PhysicsWorld* g_world = nullptr;
 

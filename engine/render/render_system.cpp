@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include "engine/core/borrowed.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -30,21 +31,6 @@ bool Inside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   }
   return true;
 }
-
-// Takes a kept buffer for a walk (an empty one when a walk inside a walk holds it) and gives it
-// back, cleared, at the end: the per-frame lists allocate only while they grow.
-template <class T>
-struct Borrowed {
-  std::vector<T>& keep;
-  std::vector<T> list;
-  explicit Borrowed(std::vector<T>& k) : keep(k), list(std::move(k)) { list.clear(); }
-  ~Borrowed() {
-    list.clear();
-    keep = std::move(list);
-  }
-  Borrowed(const Borrowed&) = delete;
-  Borrowed& operator=(const Borrowed&) = delete;
-};
 
 // Notices go to every component of the renderer's object.
 template <class F>

@@ -6,6 +6,7 @@
 #include "support/dump.h"
 #include "support/fixture.h"
 #include "support/roof_fight_assets.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,6 +24,8 @@ using twk::test::DumpObject;
 using twk::test::KeyLine;
 using twk::test::RunCommand;
 using twk::test::TempDir;
+using twk::test::ReadTraceRows;
+using twk::test::TraceRow;
 using twk::test::AttackPresses;
 using twk::test::CopyAssetsWithHive;
 using twk::test::StartAtCheckpoint;
@@ -63,30 +66,14 @@ GameRun RunGame(const TempDir& dir, const std::string& scene, int frames, const 
 // The bear's position in every traced frame.
 std::vector<std::vector<float>> TraceXYZ(const std::string& csv) {
   std::vector<std::vector<float>> out;
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() == 6) out.push_back({std::stof(f[3]), std::stof(f[4]), std::stof(f[5])});
-  }
+  for (const TraceRow& r : ReadTraceRows(csv)) out.push_back({r.x, r.y, r.z});
   return out;
 }
 
 // The x of the bear in every traced frame.
 std::vector<std::pair<float, float>> TraceXZ(const std::string& csv) {
   std::vector<std::pair<float, float>> out;
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() == 6) out.emplace_back(std::stof(f[3]), std::stof(f[5]));
-  }
+  for (const TraceRow& r : ReadTraceRows(csv)) out.emplace_back(r.x, r.z);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "game/core/save_manager.h"
 #include "support/dump.h"
 #include "support/fixture.h"
+#include "support/trace.h"
 #include "support/level_routes.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +62,7 @@ struct Point {
 // frame -> position of each traced object.
 std::map<std::string, std::map<int, Point>> ReadTrace(const std::string& csv) {
   std::map<std::string, std::map<int, Point>> out;
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() != 6) continue;
-    out[f[2]][std::stoi(f[0])] = {std::stof(f[3]), std::stof(f[4]), std::stof(f[5])};
-  }
+  for (const twk::test::TraceRow& r : twk::test::ReadTraceRows(csv)) out[r.object][r.frame] = {r.x, r.y, r.z};
   return out;
 }
 

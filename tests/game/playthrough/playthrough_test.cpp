@@ -14,6 +14,7 @@
 #include "support/level_routes.h"
 #include "support/roof_fight_assets.h"
 #include "support/scripted_input.h"
+#include "support/trace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,8 @@ using twk::test::GroundWalker;
 using twk::test::InputScript;
 using twk::test::RunCommand;
 using twk::test::TempDir;
+using twk::test::ReadTraceRows;
+using twk::test::TraceRow;
 
 namespace {
 
@@ -73,17 +76,9 @@ struct GameRun {
 
 std::vector<std::pair<std::string, int>> ScenesFromTrace(const std::string& csv) {
   std::vector<std::pair<std::string, int>> out;
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() != 6) continue;
+  for (const TraceRow& r : ReadTraceRows(csv))
     for (const auto& [marker, scene] : kSceneMarkers)
-      if (f[2] == marker && (out.empty() || out.back().first != scene)) out.emplace_back(scene, std::stoi(f[0]));
-  }
+      if (r.object == marker && (out.empty() || out.back().first != scene)) out.emplace_back(scene, r.frame);
   return out;
 }
 
@@ -93,16 +88,10 @@ constexpr std::pair<float, float> kEndingArrival = {0, 990};
 // The first traced frame from `from` on in which the bear stands within `radius` of `at` (x, z)
 // (or, with `near` false, farther away); -1 if none.
 int FirstFrameNear(const std::string& csv, std::pair<float, float> at, float radius, int from = 0, bool near = true) {
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> f;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) f.push_back(cell);
-    if (f.size() != 6 || f[2] != "Player" || std::stoi(f[0]) < from) continue;
-    const float dx = std::stof(f[3]) - at.first, dz = std::stof(f[5]) - at.second;
-    if ((dx * dx + dz * dz <= radius * radius) == near) return std::stoi(f[0]);
+  for (const TraceRow& r : ReadTraceRows(csv)) {
+    if (r.object != "Player" || r.frame < from) continue;
+    const float dx = r.x - at.first, dz = r.z - at.second;
+    if ((dx * dx + dz * dz <= radius * radius) == near) return r.frame;
   }
   return -1;
 }
