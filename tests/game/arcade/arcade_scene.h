@@ -19,12 +19,7 @@ class ArcadeSceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
-    for (const char* scene : {"arcade", "hub"})
-      fs::copy_file(real / "scenes" / (std::string(scene) + ".json"),
-                    assets.path() / "scenes" / (std::string(scene) + ".json"), fs::copy_options::overwrite_existing);
+    UseShippedScenes({"arcade", "hub"});
     CopyShippedAssets({"ui"});
     SaveGame& save = SaveManager::GetCurrentSave();
     save.emptySave = false;

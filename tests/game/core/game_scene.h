@@ -19,6 +19,7 @@
 #include "support/fixture.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace twk::test {
@@ -34,6 +35,18 @@ class GameSceneTest : public RuntimeTest {
                  R"({"scenes": ["save_select", "intro", "hub", "level_1", "level_2", "level_3", "level_4",)"
                  R"( "hive", "arcade", "credits"], "layers": {"5": "UI"}})");
     assets.Write("scenes/save_select.json", R"({"objects": []})");
+  }
+
+  // The shipped project (its build list and layers) and those of the named shipped scenes that
+  // exist, in place of the stand-ins.
+  void UseShippedScenes(std::initializer_list<const char*> scenes) {
+    namespace fs = std::filesystem;
+    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
+    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
+    for (const char* scene : scenes) {
+      const fs::path from = real / "scenes" / (std::string(scene) + ".json");
+      if (fs::exists(from)) fs::copy_file(from, assets.path() / "scenes" / from.filename(), fs::copy_options::overwrite_existing);
+    }
   }
 
   // A gameplay scene: the game manager, a camera rig, the cinematic player, the player and the

@@ -17,15 +17,7 @@ class RealLevelTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    // The real project: its build list and layers.
-    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
-    for (const char* scene : {"level_1", "level_2", "level_3", "level_4", "hub"}) {
-      const fs::path from = real / "scenes" / (std::string(scene) + ".json");
-      if (fs::exists(from))
-        fs::copy_file(from, assets.path() / "scenes" / from.filename(), fs::copy_options::overwrite_existing);
-    }
+    UseShippedScenes({"level_1", "level_2", "level_3", "level_4", "hub"});
   }
   // A button pressed on the next frame and released two frames later.
   void Tap(const char* button) {

@@ -20,12 +20,7 @@ class HubSceneTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path real(TWK_DEFAULT_ASSETS_DIR);
-    fs::copy_file(real / "project.json", assets.path() / "project.json", fs::copy_options::overwrite_existing);
-    for (const char* scene : {"level_1", "hub"})
-      fs::copy_file(real / "scenes" / (std::string(scene) + ".json"),
-                    assets.path() / "scenes" / (std::string(scene) + ".json"), fs::copy_options::overwrite_existing);
+    UseShippedScenes({"level_1", "hub"});
     CopyShippedAssets({"ui"});
     eng::System::SetHeadless(true);  // links are recorded, never opened
     ResetHubStatics();
