@@ -6,6 +6,7 @@
 //   FixedUpdate  every physics step; Update every frame; LateUpdate after every frame's Update
 //   OnDisable / OnDestroy, OnApplicationPause(paused)
 // Physics and rendering modules deliver their notices through the virtuals below.
+#include "engine/core/frame_hooks.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
@@ -99,6 +100,7 @@ class Component : public Tracked {
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::uint64_t seq_ = 0;
+  std::uint8_t frameHooks_ = kAllFrameHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -248,6 +248,8 @@ void Object::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   if (!raw->type_) raw->type_ = TypeRegistry::Get().Find(std::type_index(typeid(*raw)));
+  // The registered type's hooks hold only for an object of exactly that type.
+  if (raw->type_ && raw->type_->cppType == std::type_index(typeid(*raw))) raw->frameHooks_ &= raw->type_->frameHooks;
   components_.push_back(std::move(c));
   if (inWorld_ && Runtime::Exists()) Runtime::Get().AttachComponent(*this, *raw);
 }

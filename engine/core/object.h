@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a named node of the hierarchy with a transform and components.
+#include "engine/core/frame_hooks.h"
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
 
@@ -146,6 +147,7 @@ class Object final : public Tracked {
   T* AddComponent(A&&... a) {
     auto c = std::make_unique<T>(std::forward<A>(a)...);
     T* raw = c.get();
+    raw->frameHooks_ = FrameHooksOf<T>();
     Attach(std::move(c));
     return raw;
   }

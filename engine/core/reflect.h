@@ -97,6 +97,7 @@ struct TypeInfo {
   std::map<std::string, RoutineInfo, std::less<>> routines;
   int order = 0;  // execution order: lower runs first in every step
   bool allowMultiple = true;
+  std::uint8_t frameHooks = kAllFrameHooks;  // the hooks the type itself defines
 
   const FieldInfo* FindField(std::string_view n) const;
 };
@@ -466,6 +467,7 @@ template <class T>
 struct TypeRegistrar {
   TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
     TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
+    info.frameHooks = FrameHooksOf<T>();
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::make_unique<T>(); };
     TypeBuilder<T> b(info);
     describe(b);

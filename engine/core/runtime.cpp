@@ -176,7 +176,7 @@ void Runtime::Tick(float dt) {
     FixedStep();
   }
 
-  for (Component* c : Snapshot())
+  for (Component* c : Snapshot(kHookUpdate))
     if (Steps(c) && c->started_) c->Update();
   RunStarts();
   RunInvocations();
@@ -184,7 +184,7 @@ void Runtime::Tick(float dt) {
   RunStarts();
   for (auto& s : modules_) s->AfterUpdate();
   for (auto& s : modules_) s->LateBegin();
-  for (Component* c : Snapshot())
+  for (Component* c : Snapshot(kHookLateUpdate))
     if (Steps(c) && c->started_) c->LateUpdate();
   RunStarts();
   for (auto& s : modules_) s->AfterLateUpdate();
@@ -220,7 +220,7 @@ void Runtime::FixedStep() {
   clock_.fixedTime += options_.fixedDeltaTime;
   RunStarts();
   for (auto& s : modules_) s->FixedBegin();
-  for (Component* c : Snapshot())
+  for (Component* c : Snapshot(kHookFixedUpdate))
     if (Steps(c) && c->started_) c->FixedUpdate();
   for (auto& s : modules_) s->FixedSimulate();
   for (auto& s : modules_) s->FixedEnd();
@@ -428,13 +428,16 @@ void Runtime::AttachComponent(Object& o, Component& c) {
   c.seq_ = ++seq_;
   c.object_ = &o;
   byId_[c.instanceId()] = &c;
-  const int order = c.type() ? c.type()->order : 0;
-  auto it = std::upper_bound(components_.begin(), components_.end(), &c, [](const Component* a, const Component* b) {
-    int oa = a->type() ? a->type()->order : 0, ob = b->type() ? b->type()->order : 0;
-    return oa != ob ? oa < ob : a->seq_ < b->seq_;
-  });
-  (void)order;
-  components_.insert(it, &c);
+  auto insert = [&c](std::vector<Component*>& list) {
+    auto it = std::upper_bound(list.begin(), list.end(), &c, [](const Component* a, const Component* b) {
+      int oa = a->type() ? a->type()->order : 0, ob = b->type() ? b->type()->order : 0;
+      return oa != ob ? oa < ob : a->seq_ < b->seq_;
+    });
+    list.insert(it, &c);
+  };
+  insert(components_);
+  for (FrameHook h : {kHookUpdate, kHookLateUpdate, kHookFixedUpdate})
+    if (c.frameHooks_ & h) insert(hooked_[HookSlot(h)]);
   byType_[std::type_index(typeid(c))].push_back(&c);  // seq only grows: the list stays in order
   // Added to a live, active object: it wakes at once.
   if (o.activeInHierarchy_ && !c.awoken_ && o.alive()) {
@@ -557,8 +560,10 @@ void Runtime::ProcessDestroys() {
   }
   const std::size_t before = components_.size();
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  if (components_.size() != before)
+  if (components_.size() != before) {
     for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->alive(); });
+    for (auto& list : hooked_) std::erase_if(list, [](Component* c) { return !c->alive(); });
+  }
   std::erase_if(sceneListeners_, [](const SceneListener& l) { return !l.owner; });
   graveyardComponents_.clear();
   graveyardObjects_.clear();

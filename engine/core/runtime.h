@@ -8,6 +8,7 @@
 #include "engine/core/module.h"
 #include "engine/core/time.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -227,8 +228,8 @@ class Runtime {
   // walk to walk (a walk inside a walk, such as a pause sent from an update, takes its own).
   class Snap {
    public:
-    explicit Snap(const Runtime& rt) : keep_(rt.snapBuffer_), list_(std::move(rt.snapBuffer_)) {
-      list_.assign(rt.components_.begin(), rt.components_.end());
+    Snap(const Runtime& rt, const std::vector<Component*>& from) : keep_(rt.snapBuffer_), list_(std::move(rt.snapBuffer_)) {
+      list_.assign(from.begin(), from.end());
     }
     ~Snap() {
       list_.clear();
@@ -243,7 +244,10 @@ class Runtime {
     std::vector<Component*>& keep_;
     std::vector<Component*> list_;
   };
-  Snap Snapshot() const { return Snap(*this); }
+  Snap Snapshot() const { return Snap(*this, components_); }
+  // The components that define a frame hook (FrameHook), in execution order.
+  Snap Snapshot(FrameHook hook) const { return Snap(*this, hooked_[HookSlot(hook)]); }
+  static std::size_t HookSlot(FrameHook hook) { return hook == kHookUpdate ? 0 : hook == kHookLateUpdate ? 1 : 2; }
   Object* Adopt(std::unique_ptr<Object> o, Object* parent);
   std::unique_ptr<Object> Detach(Object& o);
   friend class Object;
@@ -258,6 +262,8 @@ class Runtime {
   std::vector<std::unique_ptr<Module>> modules_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;  // live components in execution order
+  // Those of them whose type defines Update, LateUpdate, FixedUpdate (HookSlot order).
+  std::array<std::vector<Component*>, 3> hooked_;
   // The same components by their own type, each list in execution order.
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::uint64_t, Tracked*> byId_;

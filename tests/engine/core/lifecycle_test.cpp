@@ -229,3 +229,75 @@ TEST_F(LifecycleTest, LookupsByTagAndType) {
   EXPECT_EQ(child->GetComponentInParent<Probe>(), a->GetComponent<Probe>());
   EXPECT_EQ(a->GetComponentInChildren<Probe>(), a->GetComponent<Probe>());
 }
+
+namespace {
+// Frame walks skip the components whose type defines no frame hook; these types check that every
+// way of defining one still counts.
+class Quiet : public Component {};
+TWK_COMPONENT(Quiet) {}
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { g_calls.push_back("lateOnly.LateUpdate"); }
+};
+TWK_COMPONENT(LateOnly) {}
+class InheritsProbe : public Probe {};  // its hooks come from the base
+TWK_COMPONENT(InheritsProbe) {}
+class PrivateFixed : public Component {
+  void FixedUpdate() override { g_calls.push_back("private.FixedUpdate"); }
+};
+TWK_COMPONENT(PrivateFixed) {}
+class Unregistered : public Quiet {  // a subclass of a hook-less registered type
+ public:
+  void Update() override { g_calls.push_back("unregistered.Update"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FrameHooksOfATypeCountEveryWayOfDefiningThem) {
+  struct Row {
+    const char* type;
+    std::uint8_t hooks, expected;
+  };
+  const Row rows[] = {
+      {"Quiet", FrameHooksOf<Quiet>(), 0},
+      {"LateOnly", FrameHooksOf<LateOnly>(), kHookLateUpdate},
+      {"Probe", FrameHooksOf<Probe>(), kAllFrameHooks},
+      {"InheritsProbe", FrameHooksOf<InheritsProbe>(), kAllFrameHooks},
+      {"PrivateFixed", FrameHooksOf<PrivateFixed>(), kHookFixedUpdate},
+      {"Unregistered", FrameHooksOf<Unregistered>(), kHookUpdate},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.hooks, r.expected) << r.type;
+}
+
+TEST_F(LifecycleTest, FrameWalksReachEveryComponentWithAHookInExecutionOrderAsComponentsComeAndGo) {
+  assets.Write("scenes/s.json", R"({"objects": [
+    {"name": "a", "components": [{"type": "Quiet"}, {"type": "Probe", "label": "a"}, {"type": "LateOnly"}]},
+    {"name": "b", "components": [{"type": "InheritsProbe"}, {"type": "PrivateFixed"}]},
+    {"name": "c", "components": [{"type": "First"}, {"type": "Quiet"}]}
+  ]})");
+  Start();
+  rt->LoadSceneNow("s");
+  rt->FindPath("b")->GetComponent<InheritsProbe>()->label = "b";
+  rt->FindPath("c")->AddComponent<Unregistered>();
+  Frames(1);
+  g_calls.clear();
+  Frames(3, 0.02f);  // a physics step a frame
+  const std::vector<std::string> frame = {"a.FixedUpdate", "b.FixedUpdate", "private.FixedUpdate", "first.Update",
+                                          "a.Update", "b.Update", "unregistered.Update", "a.LateUpdate",
+                                          "lateOnly.LateUpdate", "b.LateUpdate"};
+  ASSERT_EQ(g_calls.size(), 3 * frame.size());
+  EXPECT_TRUE(std::equal(frame.begin(), frame.end(), g_calls.begin())) << testing::PrintToString(g_calls);
+
+  // Destroyed ones leave every walk; one added later joins the walks behind the others; a
+  // disabled one is skipped while it stays listed.
+  Destroy(rt->FindPath("a")->GetComponent<Probe>());
+  Frames(1, 0.02f);
+  auto* late = rt->CreateObject("d")->AddComponent<Probe>();
+  late->label = "d";
+  rt->FindPath("b")->GetComponent<PrivateFixed>()->setEnabled(false);
+  Frames(1, 0.02f);
+  g_calls.clear();
+  Frames(1, 0.02f);
+  EXPECT_THAT(g_calls, testing::ElementsAre("b.FixedUpdate", "d.FixedUpdate", "first.Update", "b.Update",
+                                            "unregistered.Update", "d.Update", "lateOnly.LateUpdate",
+                                            "b.LateUpdate", "d.LateUpdate"));
+}
