@@ -558,11 +558,16 @@ void Runtime::ProcessDestroys() {
     for (auto& h : comps)
       if (Component* c = h.get()) DestroyNow(*c);
   }
-  const std::size_t before = components_.size();
-  std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  if (components_.size() != before) {
-    for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->alive(); });
-    for (auto& list : hooked_) std::erase_if(list, [](Component* c) { return !c->alive(); });
+  // The lists are swept only after a component died: a sweep reads every component, which in a
+  // scene of many objects costs a frame more than the rest of its walks.
+  if (componentsDied_) {
+    componentsDied_ = false;
+    const std::size_t before = components_.size();
+    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    if (components_.size() != before) {
+      for (auto& [type, list] : byType_) std::erase_if(list, [](Component* c) { return !c->alive(); });
+      for (auto& list : hooked_) std::erase_if(list, [](Component* c) { return !c->alive(); });
+    }
   }
   std::erase_if(sceneListeners_, [](const SceneListener& l) { return !l.owner; });
   graveyardComponents_.clear();
@@ -583,6 +588,7 @@ void Runtime::DestroyNow(Component& c) {
   // A component that goes before its first frame must not be started from freed memory.
   if (c.pendingStart_) std::erase(pendingStart_, &c);
   c.Kill();
+  componentsDied_ = true;
   Object& o = c.object();
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [&c](auto& p) { return p.get() == &c; });
   if (it != o.components_.end()) {
@@ -649,6 +655,7 @@ void Runtime::DestroyNow(const std::vector<Object*>& list) {
       byId_.erase(c->instanceId());
       if (c->pendingStart_) std::erase(pendingStart_, c.get());
       c->Kill();
+      componentsDied_ = true;
     }
     byId_.erase(o.instanceId());
     o.Kill();

@@ -264,6 +264,7 @@ class Runtime {
   std::vector<Component*> components_;  // live components in execution order
   // Those of them whose type defines Update, LateUpdate, FixedUpdate (HookSlot order).
   std::array<std::vector<Component*>, 3> hooked_;
+  bool componentsDied_ = false;  // since the lists were last swept
   // The same components by their own type, each list in execution order.
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::unordered_map<std::uint64_t, Tracked*> byId_;

@@ -48,6 +48,8 @@ class Renderer : public Component {
   friend class GlBackend;
   // Once a frame before the visibility test (particles simulate here), with the game frame time.
   virtual void Advance(float /*dt*/) {}
+  // True for a renderer type whose Advance does something: only those are advanced.
+  virtual bool advances() const { return false; }
   // Camera-facing geometry in world space (particles, lines); false when this renderer draws a
   // mesh instead or has nothing to show.
   virtual bool BuildGeometry(const Vec3& /*camPos*/, const Quat& /*camRot*/, Mesh& /*out*/) const { return false; }

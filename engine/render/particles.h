@@ -107,6 +107,7 @@ class ParticleSystem : public Renderer {
 
  protected:
   void Advance(float dt) override;
+  bool advances() const override { return true; }
   MaterialRef defaultMaterial() const override;
 
  private:

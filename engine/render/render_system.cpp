@@ -51,7 +51,15 @@ RenderSystem* RenderSystem::Get() { return Runtime::Exists() ? Runtime::Get().mo
 void RenderSystem::SetEverythingVisible(bool on) { g_everythingVisible = on; }
 bool RenderSystem::everythingVisible() { return g_everythingVisible; }
 
-void RenderSystem::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::Add(Renderer* r) {
+  renderers_.push_back(r);
+  if (r->advances()) advancing_.push_back(r);
+}
+
+void RenderSystem::Remove(Renderer* r) {
+  std::erase(renderers_, r);
+  std::erase(advancing_, r);
+}
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
 
@@ -111,9 +119,12 @@ void RenderSystem::Cull() {
     for (auto& h : hs.list)
       if (Renderer* r = h.get()) Notify(r->object(), notifyWalk_, [](Component& c) { c.OnWillRenderObject(); });
   }
-  Borrowed<Handle<Renderer>> all(rendererWalk_);
-  all.list.assign(renderers_.begin(), renderers_.end());
-  for (auto& h : all.list) {
+  // Only the renderers whose state changes are held (a notice may destroy the ones after it): a
+  // renderer's state is set nowhere else, so the others cannot change while the notices run.
+  Borrowed<Handle<Renderer>> changed(rendererWalk_);
+  for (Renderer* r : renderers_)
+    if (std::binary_search(seen.list.begin(), seen.list.end(), r) != r->visible_) changed.list.emplace_back(r);
+  for (auto& h : changed.list) {
     Renderer* r = h.get();
     if (!r) continue;
     const bool now = std::binary_search(seen.list.begin(), seen.list.end(), r);
@@ -141,8 +152,10 @@ void RenderSystem::Render() {
     }
   }
   {
+    // Only the renderers that simulate (Renderer::advances) are walked; for the rest Advance
+    // does nothing.
     Borrowed<Handle<Renderer>> all(rendererWalk_);
-    all.list.assign(renderers_.begin(), renderers_.end());
+    all.list.assign(advancing_.begin(), advancing_.end());
     for (auto& h : all.list)
       if (Renderer* r = h.get())
         if (r->isActiveAndEnabled()) r->Advance(Time::deltaTime());

@@ -53,7 +53,7 @@ class RenderSystem final : public Module {
   const RenderStats& stats() const { return stats_; }
 
   // Registries, kept by the components themselves.
-  void Add(Renderer* r) { renderers_.push_back(r); }
+  void Add(Renderer* r);
   void Remove(Renderer* r);
   void Add(Camera* c) { cameras_.push_back(c); }
   void Remove(Camera* c);
@@ -73,6 +73,7 @@ class RenderSystem final : public Module {
   bool glTried_ = false;
   bool framePending_ = false;  // a frame is drawn and not yet swapped onto the window
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> advancing_;  // those of them that simulate, in the same order
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).

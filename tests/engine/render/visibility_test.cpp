@@ -18,6 +18,23 @@ class Watcher : public Component {
   void OnBecameInvisible() override { ++invisible; }
 };
 
+// On becoming visible, destroys another object at once (its renderer's notice is then due too).
+class Destroyer : public Component {
+ public:
+  Object* victim = nullptr;
+  void OnBecameVisible() override {
+    if (victim) World().DestroyImmediate(victim);
+    victim = nullptr;
+  }
+};
+
+// Counts the visibility notices that reach live and destroyed components.
+int g_liveNotices = 0, g_deadNotices = 0;
+class NoticeCounter : public Component {
+ public:
+  void OnBecameVisible() override { ++(alive() ? g_liveNotices : g_deadNotices); }
+};
+
 class RenderStateTest : public twk::test::RuntimeTest {
  protected:
   void SetUp() override {
@@ -86,6 +103,22 @@ TEST_F(RenderStateTest, NoticesFollowVisibilityChanges) {
   Frames(1);
   EXPECT_EQ(w->invisible, 2);
   EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(RenderStateTest, AVisibilityNoticeMayDestroyTheRenderersWhoseNoticesComeAfterIt) {
+  MeshRenderer* first = Box("first", {0, 0, 10});
+  MeshRenderer* second = Box("second", {1, 0, 10});
+  MeshRenderer* third = Box("third", {-1, 0, 10});
+  g_liveNotices = g_deadNotices = 0;
+  second->object().AddComponent<NoticeCounter>();
+  third->object().AddComponent<NoticeCounter>();
+  first->object().AddComponent<Destroyer>()->victim = &second->object();
+  Frames(1);  // all three come into view in one frame: the first notice removes the second
+  EXPECT_EQ(rt->Find("second"), nullptr);
+  EXPECT_EQ(g_liveNotices, 1);
+  EXPECT_EQ(g_deadNotices, 0);
+  EXPECT_TRUE(third->isVisible());
+  EXPECT_EQ(rt->module<RenderSystem>()->renderers().size(), 2u);
 }
 
 TEST_F(RenderStateTest, SecondCameraAndCullingMask) {
