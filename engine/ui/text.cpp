@@ -21,7 +21,10 @@ namespace eng {
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+// Glyph uvs are laid out on a kAtlasSize square; the texture holds only the rows in use so far
+// (from the top), growing by doubling, since a label's few sizes each fill a shelf or two.
 constexpr int kAtlasSize = 1024;
+constexpr int kAtlasFirstRows = 16;  // rows of a new atlas at least; then one shelf's worth
 
 struct FontFace {
   std::string name;
@@ -95,6 +98,7 @@ struct Atlas {
         if (!full) log::Warn("font atlas {}px is full; further glyphs are not drawn", pixelSize);
         full = true;
       } else {
+        Grow(penY + h + 1);
         auto& px = texture->pixels;
         stbtt_MakeCodepointBitmap(&face->info, &px[static_cast<std::size_t>(penY * kAtlasSize + penX)], w, h,
                                   kAtlasSize, scale, scale, static_cast<int>(cp));
@@ -110,6 +114,21 @@ struct Atlas {
     }
     return glyphs[{face, cp}] = slot;
   }
+
+  // Makes the texture hold at least `rows` rows (new ones clear).
+  void Grow(int rows) {
+    int h = std::max(texture->height, 1);
+    while (h < rows) h *= 2;
+    if (h == texture->height) return;
+    texture->height = std::min(h, kAtlasSize);
+    texture->pixels.resize(static_cast<std::size_t>(kAtlasSize) * texture->height, 0);
+  }
+
+  // A glyph's v on the layout square mapped onto the rows the texture holds.
+  float TextureV(float v) const {
+    if (texture->height == kAtlasSize) return v;
+    return 1.0f - (1.0f - v) * (static_cast<float>(kAtlasSize) / static_cast<float>(texture->height));
+  }
 };
 
 std::vector<std::unique_ptr<Atlas>>& Atlases() {
@@ -123,7 +142,9 @@ int AtlasFor(int px) {
     if (all[i]->pixelSize == px) return static_cast<int>(i);
   auto a = std::make_unique<Atlas>();
   a->pixelSize = px;
-  a->texture = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
+  int rows = kAtlasFirstRows;
+  while (rows < px + 2 && rows < kAtlasSize) rows *= 2;
+  a->texture = std::make_shared<Texture>(kAtlasSize, rows, TextureFormat::R8);
   a->texture->name = "font@" + std::to_string(px);
   a->texture->repeat = false;
   all.push_back(std::move(a));
@@ -437,11 +458,15 @@ void Text::BuildGeometry(std::vector<UIVertex>& out) const {
   self.textInfo();
   if (atlas_ < 0) return;
   const Color base = drawColor();
+  const Atlas& a = *Atlases()[static_cast<std::size_t>(atlas_)];
   for (const CharacterInfo& c : info_.characterInfo) {
     if (!c.isVisible) continue;
     const auto v = static_cast<std::size_t>(c.vertexIndex);
     if (v + 4 > drawn_.size()) continue;
-    for (std::size_t k = 0; k < 4; ++k) out.push_back({drawn_[v + k], info_.uvs[v + k], info_.colors[v + k] * base});
+    for (std::size_t k = 0; k < 4; ++k) {
+      const Vec2 uv = info_.uvs[v + k];
+      out.push_back({drawn_[v + k], Vec2(uv.x, a.TextureV(uv.y)), info_.colors[v + k] * base});
+    }
   }
 }
 
