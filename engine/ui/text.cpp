@@ -8,13 +8,16 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace eng {
 
@@ -26,11 +29,36 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr int kAtlasSize = 1024;
 constexpr int kAtlasFirstRows = 16;  // rows of a new atlas at least; then one shelf's worth
 
+// The font file is mapped, not read: a label touches only the tables and outlines of the glyphs
+// it draws, so most of the file's pages are never loaded.
 struct FontFace {
   std::string name;
-  std::vector<unsigned char> data;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
   stbtt_fontinfo info{};
   bool ok = false;
+
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  ~FontFace() {
+    if (data) munmap(const_cast<unsigned char*>(data), size);
+  }
+  // Maps the file read-only; false when it cannot be opened or is empty.
+  bool Map(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        data = static_cast<const unsigned char*>(p);
+        size = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    close(fd);
+    return data != nullptr;
+  }
 };
 
 // Only plain names (letters, digits, '-') reach the file system.
@@ -46,13 +74,9 @@ FontFace* LoadFace(const std::string& name) {
   auto f = std::make_unique<FontFace>();
   f->name = name;
   if (SafeName(name)) {
-    std::ifstream in(std::string(kFontDir) + name + ".ttf", std::ios::binary);
-    if (in) {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const std::string s = ss.str();
-      f->data.assign(s.begin(), s.end());
-      f->ok = !f->data.empty() && stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)) != 0;
+    if (f->Map(std::string(kFontDir) + name + ".ttf")) {
+      const int offset = stbtt_GetFontOffsetForIndex(f->data, 0);
+      f->ok = offset >= 0 && stbtt_InitFont(&f->info, f->data, offset) != 0;
     }
   }
   if (!f->ok) log::Error("font \"{}\" cannot be read from {}", name, kFontDir);
