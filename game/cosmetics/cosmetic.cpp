@@ -1,9 +1,8 @@
 #include "game/cosmetics/cosmetic.h"
 
+#include "engine/core/runtime.h"
 #include "game/core/language_manager.h"
 #include "game/cosmetics/cosmetics_manager.h"
-
-#include "engine/core/runtime.h"
 
 #include <fmt/format.h>
 
