@@ -37,8 +37,21 @@ struct OverlapFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet preallocates (and touches) its contact and pair-algorithm pools when the world is made;
+// its defaults (4096 of each, about 4.4 MB) are far beyond a scene's needs (the busiest shipped
+// scene peaks at 36 contact manifolds over 50 pairs). A full pool falls back to the heap.
+inline constexpr int kManifoldPoolSize = 256;   // contact manifolds preallocated; Bullet's default 4096
+inline constexpr int kAlgorithmPoolSize = 256;  // pair algorithms preallocated; Bullet's default 4096
+
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

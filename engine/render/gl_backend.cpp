@@ -26,8 +26,17 @@ std::unique_ptr<GlBackend> GlBackend::Create() {
   full.shadow = 2;
   full.fog = 3;
   if (!s.Lit(full) || !s.Sky(false) || !s.Ui(3) || !gl::Link(s.depth, glsl::kDepthVs, glsl::kDepthFs, "depth") ||
-      !gl::Link(s.post, glsl::kFullVs, glsl::kPostFs, "full-screen"))
+      !s.Post())
     return nullptr;
+  // Those built only to prove their sources go again: most scenes never draw them (no soft
+  // shadows, blurred pictures or full-screen passes by default), and each linked program holds
+  // the driver's compiled code. They are built again when first drawn.
+  glDeleteProgram(s.litPrograms[full.Key()].id);
+  s.litPrograms.erase(full.Key());
+  for (gl::Program* p : {&s.uiPrograms[3], &s.post}) {
+    glDeleteProgram(p->id);
+    *p = {};
+  }
   log::Info("renderer: {} ({})", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   glGenVertexArrays(1, &s.emptyVao);

@@ -22,6 +22,8 @@ std::vector<FullScreenPass*> GlBackend::ActivePasses() {
 void GlBackend::FullScreenPasses(const std::vector<FullScreenPass*>& passes, const DepthRange& depth, RenderStats& stats) {
   GlState& s = *s_;
   if (passes.empty()) return;
+  gl::Program* post = s.Post();
+  if (!post) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -30,23 +32,23 @@ void GlBackend::FullScreenPasses(const std::vector<FullScreenPass*>& passes, con
     const Material& m = *fp->passMaterial;
     const int src = s.current, dst = 1 - s.current;
     glBindFramebuffer(GL_FRAMEBUFFER, s.targets[dst].fbo);
-    glUseProgram(s.post.id);
+    glUseProgram(post->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.targets[src].color);
-    glUniform1i(s.post["uScene"], 0);
+    glUniform1i((*post)["uScene"], 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.depthTex);
-    glUniform1i(s.post["uDepth"], 1);
+    glUniform1i((*post)["uDepth"], 1);
     glActiveTexture(GL_TEXTURE0);
-    glUniform2f(s.post["uTexel"], 1.0f / s.w, 1.0f / s.h);
+    glUniform2f((*post)["uTexel"], 1.0f / s.w, 1.0f / s.h);
     const Color tint = m.HasProperty("_Color") ? m.color() : Color(1, 1, 1, 0);
-    glUniform4f(s.post["uTint"], tint.r, tint.g, tint.b, tint.a);
-    glUniform1f(s.post["uBlur"], m.GetFloat("_BlurSize"));
-    glUniform1f(s.post["uDistortion"], m.GetFloat("_Distortion"));
-    glUniform1f(s.post["uTime"], static_cast<float>(Time::time()));
-    gl::SetRgb(s.post["uFogColor"], m.GetColor("_FogColor"));
-    glUniform1f(s.post["uFogDensity"], m.GetFloat("_FogDensity"));
-    glUniform2f(s.post["uNearFar"], depth.nearPlane, depth.farPlane);
+    glUniform4f((*post)["uTint"], tint.r, tint.g, tint.b, tint.a);
+    glUniform1f((*post)["uBlur"], m.GetFloat("_BlurSize"));
+    glUniform1f((*post)["uDistortion"], m.GetFloat("_Distortion"));
+    glUniform1f((*post)["uTime"], static_cast<float>(Time::time()));
+    gl::SetRgb((*post)["uFogColor"], m.GetColor("_FogColor"));
+    glUniform1f((*post)["uFogDensity"], m.GetFloat("_FogDensity"));
+    glUniform2f((*post)["uNearFar"], depth.nearPlane, depth.farPlane);
     // The depth buffer is read, not written: detach nothing, just keep depth writes off.
     glDepthMask(GL_FALSE);
     glBindVertexArray(s.emptyVao);

@@ -172,7 +172,7 @@ struct Target {
 }  // namespace gl
 
 struct GlState {
-  gl::Program depth, post;
+  gl::Program depth, post;  // post: the full-screen pass, built on first use (Post)
   // Built on first use, by variant: the lit program by LitVariant::Key(), the sky with and
   // without a panorama, the 2D list by mode (colour, picture, coverage, blurred picture).
   std::unordered_map<unsigned, gl::Program> litPrograms;
@@ -216,6 +216,13 @@ struct GlState {
       gl::Link(p, glsl::kSkyVs, glsl::kSkyFs, "sky", "", std::string("#version 330 core\n#define HAS_TEX ") + (texture ? "1\n" : "0\n"));
     }
     return p.id ? &p : nullptr;
+  }
+  gl::Program* Post() {
+    if (!post.id && post.view == -1) {
+      post.view = 0;  // tried
+      gl::Link(post, glsl::kFullVs, glsl::kPostFs, "full-screen");
+    }
+    return post.id ? &post : nullptr;
   }
   // mode: 0 colour, 1 picture, 2 coverage, 3 blurred picture.
   gl::Program* Ui(int mode) {

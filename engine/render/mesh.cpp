@@ -59,8 +59,18 @@ MeshRef CombineMeshes(const std::vector<CombineInstance>& parts) {
   auto out = std::make_shared<Mesh>();
   out->name = "Combined Mesh";
   bool anyColors = false;
-  for (auto& p : parts)
+  std::size_t vertexCount = 0, indexCount = 0;
+  for (auto& p : parts) {
     if (p.mesh && !p.mesh->colors.empty()) anyColors = true;
+    if (p.mesh) vertexCount += p.mesh->vertices.size(), indexCount += p.mesh->triangles.size();
+  }
+  // Sized once: grown by doubling, the arrays would hold up to twice what they use for the
+  // mesh's whole life.
+  out->vertices.reserve(vertexCount);
+  out->normals.reserve(vertexCount);
+  out->uv.reserve(vertexCount);
+  if (anyColors) out->colors.reserve(vertexCount);
+  out->triangles.reserve(indexCount);
   for (auto& p : parts) {
     if (!p.mesh || !p.mesh->Valid()) continue;
     const Mesh& m = *p.mesh;

@@ -8,26 +8,57 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace eng {
 
 namespace {
 
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
+// Glyph uvs are laid out on a kAtlasSize square; the texture holds only the rows in use so far
+// (from the top), growing by doubling, since a label's few sizes each fill a shelf or two.
 constexpr int kAtlasSize = 1024;
+constexpr int kAtlasFirstRows = 16;  // rows of a new atlas at least; then one shelf's worth
 
+// The font file is mapped, not read: a label touches only the tables and outlines of the glyphs
+// it draws, so most of the file's pages are never loaded.
 struct FontFace {
   std::string name;
-  std::vector<unsigned char> data;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
   stbtt_fontinfo info{};
   bool ok = false;
+
+  FontFace() = default;
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+  ~FontFace() {
+    if (data) munmap(const_cast<unsigned char*>(data), size);
+  }
+  // Maps the file read-only; false when it cannot be opened or is empty.
+  bool Map(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        data = static_cast<const unsigned char*>(p);
+        size = static_cast<std::size_t>(st.st_size);
+      }
+    }
+    close(fd);
+    return data != nullptr;
+  }
 };
 
 // Only plain names (letters, digits, '-') reach the file system.
@@ -43,13 +74,9 @@ FontFace* LoadFace(const std::string& name) {
   auto f = std::make_unique<FontFace>();
   f->name = name;
   if (SafeName(name)) {
-    std::ifstream in(std::string(kFontDir) + name + ".ttf", std::ios::binary);
-    if (in) {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const std::string s = ss.str();
-      f->data.assign(s.begin(), s.end());
-      f->ok = !f->data.empty() && stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0)) != 0;
+    if (f->Map(std::string(kFontDir) + name + ".ttf")) {
+      const int offset = stbtt_GetFontOffsetForIndex(f->data, 0);
+      f->ok = offset >= 0 && stbtt_InitFont(&f->info, f->data, offset) != 0;
     }
   }
   if (!f->ok) log::Error("font \"{}\" cannot be read from {}", name, kFontDir);
@@ -95,6 +122,7 @@ struct Atlas {
         if (!full) log::Warn("font atlas {}px is full; further glyphs are not drawn", pixelSize);
         full = true;
       } else {
+        Grow(penY + h + 1);
         auto& px = texture->pixels;
         stbtt_MakeCodepointBitmap(&face->info, &px[static_cast<std::size_t>(penY * kAtlasSize + penX)], w, h,
                                   kAtlasSize, scale, scale, static_cast<int>(cp));
@@ -110,6 +138,21 @@ struct Atlas {
     }
     return glyphs[{face, cp}] = slot;
   }
+
+  // Makes the texture hold at least `rows` rows (new ones clear).
+  void Grow(int rows) {
+    int h = std::max(texture->height, 1);
+    while (h < rows) h *= 2;
+    if (h == texture->height) return;
+    texture->height = std::min(h, kAtlasSize);
+    texture->pixels.resize(static_cast<std::size_t>(kAtlasSize) * texture->height, 0);
+  }
+
+  // A glyph's v on the layout square mapped onto the rows the texture holds.
+  float TextureV(float v) const {
+    if (texture->height == kAtlasSize) return v;
+    return 1.0f - (1.0f - v) * (static_cast<float>(kAtlasSize) / static_cast<float>(texture->height));
+  }
 };
 
 std::vector<std::unique_ptr<Atlas>>& Atlases() {
@@ -123,7 +166,9 @@ int AtlasFor(int px) {
     if (all[i]->pixelSize == px) return static_cast<int>(i);
   auto a = std::make_unique<Atlas>();
   a->pixelSize = px;
-  a->texture = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::R8);
+  int rows = kAtlasFirstRows;
+  while (rows < px + 2 && rows < kAtlasSize) rows *= 2;
+  a->texture = std::make_shared<Texture>(kAtlasSize, rows, TextureFormat::R8);
   a->texture->name = "font@" + std::to_string(px);
   a->texture->repeat = false;
   all.push_back(std::move(a));
@@ -437,11 +482,15 @@ void Text::BuildGeometry(std::vector<UIVertex>& out) const {
   self.textInfo();
   if (atlas_ < 0) return;
   const Color base = drawColor();
+  const Atlas& a = *Atlases()[static_cast<std::size_t>(atlas_)];
   for (const CharacterInfo& c : info_.characterInfo) {
     if (!c.isVisible) continue;
     const auto v = static_cast<std::size_t>(c.vertexIndex);
     if (v + 4 > drawn_.size()) continue;
-    for (std::size_t k = 0; k < 4; ++k) out.push_back({drawn_[v + k], info_.uvs[v + k], info_.colors[v + k] * base});
+    for (std::size_t k = 0; k < 4; ++k) {
+      const Vec2 uv = info_.uvs[v + k];
+      out.push_back({drawn_[v + k], Vec2(uv.x, a.TextureV(uv.y)), info_.colors[v + k] * base});
+    }
   }
 }
 

@@ -38,7 +38,7 @@ struct TextInfo {
   std::vector<CharacterInfo> characterInfo;
   // Four per glyph (visible or not), in the label's local space.
   std::vector<Vec3> vertices;
-  std::vector<Vec2> uvs;
+  std::vector<Vec2> uvs;  // on the font atlas's layout square; drawing maps them onto the rows it holds
   std::vector<Color> colors;
   Vec2 preferredSize{0.0f};  // width of the longest line, height of all lines
 };

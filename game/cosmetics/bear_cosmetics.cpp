@@ -58,7 +58,7 @@ void SetMaterial(eng::Object* o, const eng::MaterialRef& m) {
 void ShowItem(eng::Object* cosmetic, const SimpleCosmetic& s, const eng::MaterialRef& skin) {
   if (!cosmetic) return;
   cosmetic->SetActive(true);
-  if (auto* f = cosmetic->GetComponent<eng::MeshFilter>()) f->sharedMesh = s.modelMesh;
+  if (auto* f = cosmetic->GetComponent<eng::MeshFilter>()) f->sharedMesh = s.ModelMesh();
   SetMaterial(cosmetic, s.isPlayerMaterial ? skin : s.materialAsset);
 }
 

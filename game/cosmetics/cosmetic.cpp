@@ -1,6 +1,8 @@
 #include "game/cosmetics/cosmetic.h"
 
+#include "engine/core/runtime.h"
 #include "game/core/language_manager.h"
+#include "game/cosmetics/cosmetics_manager.h"
 
 #include <fmt/format.h>
 
@@ -28,6 +30,14 @@ SimpleCosmetic::SimpleCosmetic(int unlockId_, std::string modelName, std::string
       material(materialName.empty() ? std::string() : "Materials/" + materialName),
       hideMode(hideMode_),
       isPlayerMaterial(materialName == "Player") {}
+
+const eng::MeshRef& SimpleCosmetic::ModelMesh() const {
+  if (!meshLoaded_ && !model.empty()) {
+    modelMesh_ = CosmeticsManager::LoadModelMesh(model);
+    meshLoaded_ = eng::Runtime::Exists();
+  }
+  return modelMesh_;
+}
 
 PrefabCosmetic::PrefabCosmetic(int unlockId_, const std::string& templateName, CosmeticType type_,
                                Rarity rarity_, int vererezizPrice_)

@@ -38,8 +38,7 @@ class SimpleCosmetic : public Cosmetic {
   std::string model;
   // The resource "Materials/<name>"; empty when there is none.
   std::string material;
-  // The loaded resources; null when absent (the item is then drawn without them).
-  eng::MeshRef modelMesh;
+  // The loaded material; null when absent (the item is then drawn without it).
   eng::MaterialRef materialAsset;
   HideBodyMode hideMode = HideBodyMode::None;
   // Drawn with the wearer's skin material instead of its own.
@@ -47,6 +46,15 @@ class SimpleCosmetic : public Cosmetic {
 
   SimpleCosmetic(int unlockId, std::string modelName, std::string materialName, CosmeticType type,
                  Rarity rarity, HideBodyMode hideMode, int vererezizPrice);
+
+  // The model's mesh, built from the model holder the first time an item is shown and kept from
+  // then on (a player wears a few of the catalogue's models; all of them are megabytes); null
+  // when absent (the item is then drawn without it).
+  const eng::MeshRef& ModelMesh() const;
+
+ private:
+  mutable eng::MeshRef modelMesh_;
+  mutable bool meshLoaded_ = false;
 };
 
 class PrefabCosmetic : public Cosmetic {

@@ -101,13 +101,13 @@ void CosmeticDisplayer::SetItemDisplay(const Cosmetic* item, bool background) {
     case T::Hat:
       SetLook(root, headMesh, CosmeticsManager::defaultSkin);
       Show(itemObject, true);
-      SetLook(itemObject, s->modelMesh, s->materialAsset);
+      SetLook(itemObject, s->ModelMesh(), s->materialAsset);
       SetEyesMaterial(CosmeticsManager::defaultSkin);
       break;
     case T::Body:
       SetLook(root, bodyMesh, CosmeticsManager::defaultSkin);
       Show(itemObject, true);
-      SetLook(itemObject, s->modelMesh, s->materialAsset);
+      SetLook(itemObject, s->ModelMesh(), s->materialAsset);
       break;
     case T::Skin:
       SetLook(root, headMesh, s->materialAsset);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 
 using eng::json;
@@ -137,30 +136,16 @@ void Build(std::vector<std::unique_ptr<Cosmetic>>& items) {
   P(102, "Speedrun Thread", T::Body, R::Hive, 0);
 }
 
-// Loads the simple items' meshes and materials and checks the templates. Without a runtime
-// (plain catalogue tests) the fields stay absent.
+// Loads the simple items' materials and checks the templates; the meshes are built when an item
+// is first shown (SimpleCosmetic::ModelMesh). Without a runtime (plain catalogue tests) the
+// fields stay absent.
 void LoadResources(std::vector<std::unique_ptr<Cosmetic>>& items) {
   if (!eng::Runtime::Exists()) return;
   eng::Runtime& rt = eng::Runtime::Get();
-  std::map<std::string, eng::MeshRef> meshes;
-  if (const json* holder = rt.TemplateData(CosmeticsManager::kModelHolder); holder && holder->contains("children")) {
-    for (const json& child : holder->at("children")) {
-      if (!child.is_object() || !child.contains("name") || !child.contains("components")) continue;
-      for (const json& c : child.at("components")) {
-        if (!c.is_object() || c.value("type", "") != "MeshFilter" || !c.contains("mesh")) continue;
-        const json& m = c.at("mesh");
-        std::string why;
-        eng::MeshRef mesh = m.is_string() ? eng::PrimitiveByName(m.get<std::string>()) : eng::MeshFromParts(m, &why);
-        if (mesh) meshes[child.at("name").get<std::string>()] = mesh;
-        else eng::log::Warn("cosmetics: model \"{}\" has no usable mesh {}", child.value("name", ""), why);
-      }
-    }
-  } else {
+  if (const json* holder = rt.TemplateData(CosmeticsManager::kModelHolder); !holder || !holder->contains("children"))
     eng::log::Warn("cosmetics: no model holder \"{}\"", CosmeticsManager::kModelHolder);
-  }
   for (auto& item : items) {
     if (auto* s = dynamic_cast<SimpleCosmetic*>(item.get())) {
-      if (auto it = meshes.find(s->model); it != meshes.end()) s->modelMesh = it->second;
       if (!s->material.empty()) s->materialAsset = eng::Material::Load(s->material);
     } else if (auto* p = dynamic_cast<PrefabCosmetic*>(item.get())) {
       if (!rt.TemplateData(p->prefab)) p->prefab.clear();
@@ -338,6 +323,26 @@ const Cosmetic* CosmeticsManager::GetRandomDrop() {
     const bool isOwned = id < owned.size() && owned[id];
     if (!isOwned || CaseRange(0, 2) == 0) return item;
   }
+}
+
+eng::MeshRef CosmeticsManager::LoadModelMesh(const std::string& model) {
+  if (!eng::Runtime::Exists()) return nullptr;
+  const json* holder = eng::Runtime::Get().TemplateData(kModelHolder);
+  if (!holder || !holder->contains("children") || !holder->at("children").is_array()) return nullptr;
+  for (const json& child : holder->at("children")) {
+    if (!child.is_object() || !child.contains("name") || child.at("name") != model || !child.contains("components") ||
+        !child.at("components").is_array())
+      continue;
+    for (const json& c : child.at("components")) {
+      if (!c.is_object() || c.value("type", "") != "MeshFilter" || !c.contains("mesh")) continue;
+      const json& m = c.at("mesh");
+      std::string why;
+      eng::MeshRef mesh = m.is_string() ? eng::PrimitiveByName(m.get<std::string>()) : eng::MeshFromParts(m, &why);
+      if (!mesh) eng::log::Warn("cosmetics: model \"{}\" has no usable mesh {}", model, why);
+      return mesh;
+    }
+  }
+  return nullptr;
 }
 
 void CosmeticsManager::Reset() {

@@ -74,6 +74,9 @@ class CosmeticsManager {
 
   // Drops the catalogue (a new process, for tests).
   static void Reset();
+  // The mesh of the model holder's child `model` (shared with other users of the same
+  // description); null without a runtime or such a child, or when its mesh does not build (logged).
+  static eng::MeshRef LoadModelMesh(const std::string& model);
 
  private:
   static inline std::vector<std::unique_ptr<Cosmetic>> items_;  // owners, in id order

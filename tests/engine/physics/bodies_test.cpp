@@ -1,5 +1,9 @@
 #include "physics_fixture.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
 using namespace eng;
 using twk::test::PhysicsTest;
 
@@ -162,3 +166,26 @@ TEST_F(BodyTest, SameInputsSameResults) {
 }
 
 }  // namespace
+
+TEST_F(BodyTest, MoreContactsThanThePreallocatedPoolsStillCollide) {
+  // 600 balls on one floor hold more contact manifolds than the world preallocates; the ones
+  // beyond the pool come from the heap and must rest and report their touch like the rest.
+  Physics::setGravity(Vec3(0, -10, 0));
+  Box("floor", Vec3(0, -0.5f, 0), Vec3(80, 1, 80));
+  std::vector<Object*> balls;
+  for (int x = 0; x < 30; ++x)
+    for (int z = 0; z < 20; ++z) {
+      Object* b = Ball("b", Vec3(-30 + 2.0f * x, 0.6f, -20 + 2.0f * z), 0.5f, true);
+      b->AddComponent<twk::test::NoticeLog>();
+      balls.push_back(b);
+    }
+  Steps(60);
+  EXPECT_GE(world->bt().getDispatcher()->getNumManifolds(), 600);
+  int resting = 0, touched = 0;
+  for (Object* b : balls) {
+    resting += std::abs(b->transform().position().y - 0.5f) < 0.02f;
+    touched += b->GetComponent<twk::test::NoticeLog>()->Count("CE:floor") == 1;
+  }
+  EXPECT_EQ(resting, 600);
+  EXPECT_EQ(touched, 600);
+}

@@ -3,6 +3,11 @@
 #include "engine/ui/text.h"
 #include "support/ui_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 using namespace eng;
 using twk::test::UITest;
 
@@ -141,6 +146,50 @@ TEST_F(TextTest, MissingFontFallsBackToDejaVuSans) {
   t->font = "../../etc/passwd";
   EXPECT_EQ(t->textInfo().vertices.size(), 12u);
   EXPECT_TRUE(log.Contains("cannot be read"));
+}
+
+// The coverage under each glyph quad's uv box of a label's drawn geometry, on its atlas texture.
+std::vector<std::vector<std::uint8_t>> GlyphBlocks(const Text& t) {
+  std::vector<UIVertex> geo;
+  t.BuildGeometry(geo);
+  const TextureRef tex = FontAtlasTexture(t.fontAtlas());
+  std::vector<std::vector<std::uint8_t>> out;
+  for (std::size_t q = 0; q + 3 < geo.size(); q += 4) {
+    const Vec2 lo = geo[q].uv, hi = geo[q + 2].uv;
+    const int x0 = static_cast<int>(std::lround(lo.x * tex->width)), x1 = static_cast<int>(std::lround(hi.x * tex->width));
+    const int y0 = static_cast<int>(std::lround((1 - hi.y) * tex->height));
+    const int y1 = static_cast<int>(std::lround((1 - lo.y) * tex->height));
+    std::vector<std::uint8_t> block;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        block.push_back(y >= 0 && y < tex->height ? tex->pixels[static_cast<std::size_t>(y * tex->width + x)] : 0);
+    out.push_back(std::move(block));
+  }
+  return out;
+}
+
+TEST_F(TextTest, GlyphsDrawTheirOwnBitmapsWhileTheAtlasGrows) {
+  // A size no other test uses gets a fresh atlas, holding only the rows its glyphs need.
+  Text* first = Label("Ag", 2000, 400);
+  first->fontSize = 57;
+  const auto before = GlyphBlocks(*first);
+  const TextureRef tex = FontAtlasTexture(first->fontAtlas());
+  ASSERT_EQ(before.size(), 2u);
+  const int rowsBefore = tex->height;
+  EXPECT_LT(rowsBefore, tex->width);
+  for (const auto& b : before) EXPECT_GT(*std::max_element(b.begin(), b.end()), 200);
+  // Enough distinct glyphs at that size for several shelves: the texture grows under both labels.
+  RectTransform* r = Rect(&first->object().transform().parent()->object(), "Many", 0, 0, 4000, 2000);
+  auto* many = r->object().AddComponent<Text>();
+  many->fontSize = 57;
+  many->SetText("BCDEFHIJKLMNOPQRSTUVWXYZabcdefhijklmnopqrstuvwxyz0123456789ÀÉÎÕÜßçñøåæœ");
+  const auto blocks = GlyphBlocks(*many);
+  EXPECT_GT(tex->height, rowsBefore);
+  ASSERT_EQ(blocks.size(), 71u);
+  int inked = 0;
+  for (const auto& b : blocks) inked += !b.empty() && *std::max_element(b.begin(), b.end()) > 200;
+  EXPECT_EQ(inked, 71);
+  EXPECT_EQ(GlyphBlocks(*first), before);  // laid out before the growth, still on the same pixels
 }
 
 }  // namespace

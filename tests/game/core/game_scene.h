@@ -4,6 +4,7 @@
 // a test asks for. Process state is reset by RuntimeTest before and after each case.
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/ui/event_system.h"
 #include "game/core/ads_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/health_manager.h"
@@ -79,6 +80,20 @@ class GameSceneTest : public RuntimeTest {
   bool Active(const std::string& p) const {
     eng::Object* o = Path(p);
     return o && o->activeInHierarchy();
+  }
+
+  // A key down for one frame and up the next.
+  void TapKey(const std::string& key) {
+    QueueKey(key, true);
+    Frames(1, kDt);
+    QueueKey(key, false);
+    Frames(1, kDt);
+  }
+  // The name of what the UI has selected, "<none>" when nothing is.
+  static std::string SelectedName() {
+    auto* es = eng::EventSystem::current();
+    eng::Object* o = es ? es->currentSelectedGameObject() : nullptr;
+    return o ? o->name() : "<none>";
   }
 };
 

@@ -248,3 +248,23 @@ TEST_F(CosmeticsTest, AHatPutOnAfterAnEarlySetupSurvivesTheBearsOwnFirstFrameSet
   EXPECT_EQ(looks.worn[0], 81);
   EXPECT_EQ(MeshOf(looks, "head/cosmetic"), "vr_headset");
 }
+
+TEST_F(CosmeticsTest, ModelMeshesAreTheHoldersMeshesSharedByItemsOfOneModel) {
+  auto simple = [](int id) { return dynamic_cast<const SimpleCosmetic*>(CosmeticsManager::GetFromUnlockId(id)); };
+  int withMesh = 0;
+  for (const Cosmetic* c : CosmeticsManager::cosmeticList) {
+    const auto* s = dynamic_cast<const SimpleCosmetic*>(c);
+    if (!s || s->model.empty()) continue;
+    const eng::MeshRef& m = s->ModelMesh();
+    ASSERT_NE(m, nullptr) << s->model;
+    EXPECT_EQ(m->name, s->model);
+    EXPECT_FALSE(m->vertices.empty()) << s->model;
+    EXPECT_EQ(s->ModelMesh(), m) << s->model;
+    ++withMesh;
+  }
+  EXPECT_GT(withMesh, 50);
+  EXPECT_EQ(simple(75)->ModelMesh(), simple(76)->ModelMesh());  // both "coat"
+  EXPECT_EQ(simple(68)->ModelMesh(), nullptr);                  // no model
+  const SimpleCosmetic stray(200, "no_such_model", "", T::Hat, Cosmetic::Rarity::Common, SimpleCosmetic::HideBodyMode::None, 0);
+  EXPECT_EQ(stray.ModelMesh(), nullptr);
+}

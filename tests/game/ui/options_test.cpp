@@ -51,17 +51,6 @@ class OptionsTest : public twk::test::GameSceneTest {
   std::string ValueLabel(const std::string& slider) {
     return Row(slider)->child(2)->GetComponent<eng::Text>()->GetText();
   }
-  std::string Selected() const {
-    auto* es = eng::EventSystem::current();
-    eng::Object* o = es ? es->currentSelectedGameObject() : nullptr;
-    return o ? o->name() : "<none>";
-  }
-  void Key(const std::string& key) {
-    QueueKey(key, true);
-    Frames(1, kDt);
-    QueueKey(key, false);
-    Frames(1, kDt);
-  }
   static eng::Light* Sun() { return eng::World().FindPath("Sun")->GetComponent<eng::Light>(); }
 };
 
@@ -242,21 +231,21 @@ TEST_F(OptionsTest, TheFirstCancelSelectsOkTheSecondConfirmsAndNeitherResumes) {
   gm.Pause();
   gm.pauseMenu->ShowOptions(true);
   Frames(2, kDt);
-  EXPECT_EQ(Selected(), "Ok");
-  Key("Up");  // off the confirm button, into the rows
-  Key("Down");
-  ASSERT_NE(Selected(), "Ok");
+  EXPECT_EQ(SelectedName(), "Ok");
+  TapKey("Up");  // off the confirm button, into the rows
+  TapKey("Down");
+  ASSERT_NE(SelectedName(), "Ok");
 
-  Key("Escape");
-  EXPECT_EQ(Selected(), "Ok");
+  TapKey("Escape");
+  EXPECT_EQ(SelectedName(), "Ok");
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options"));
   EXPECT_TRUE(GameManager::pause);
-  Key("Escape");
+  TapKey("Escape");
   EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Options"));
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Main"));
   EXPECT_TRUE(GameManager::pause);
-  EXPECT_EQ(Selected(), "Resume");
-  Key("Escape");
+  EXPECT_EQ(SelectedName(), "Resume");
+  TapKey("Escape");
   EXPECT_FALSE(GameManager::pause);
 }
 
@@ -273,11 +262,11 @@ TEST_F(OptionsTest, EnterOnASwitchFlipsItOnceAndShowsItsHelp) {
   gm.Pause();
   gm.pauseMenu->ShowOptions(true);
   Frames(2, kDt);
-  Key("Up");
-  Key("Down");
-  Key("Down");
-  ASSERT_EQ(Selected(), "showTimer");
-  Key("Enter");
+  TapKey("Up");
+  TapKey("Down");
+  TapKey("Down");
+  ASSERT_EQ(SelectedName(), "showTimer");
+  TapKey("Enter");
   EXPECT_EQ(eng::Prefs::GetInt("showTimer"), 1);
   EXPECT_TRUE(Widget<eng::Toggle>("showTimer")->isOn);
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options/Help Bubble"));
@@ -290,24 +279,24 @@ TEST_F(OptionsTest, ControlsOpensTheRemappingScreenAndItsCancelReturnsToTheOptio
   gm.Pause();
   gm.pauseMenu->ShowOptions(true);
   Frames(2, kDt);
-  ASSERT_EQ(Selected(), "Ok");
-  Key("Right");
-  ASSERT_EQ(Selected(), "Controls");
-  Key("Enter");
+  ASSERT_EQ(SelectedName(), "Ok");
+  TapKey("Right");
+  ASSERT_EQ(SelectedName(), "Controls");
+  TapKey("Enter");
   auto* mapper = Path("GameManager/Canvas/Control Mapper")->GetComponent<eng::ControlMapper>();
   ASSERT_NE(mapper, nullptr);
   EXPECT_TRUE(mapper->isOpen());
   EXPECT_TRUE(Settings().IsControlMapperOpened());
   EXPECT_FALSE(gm.IsPlayerUIActive());
-  EXPECT_NE(Selected(), "Controls") << "the screen takes the selection";
+  EXPECT_NE(SelectedName(), "Controls") << "the screen takes the selection";
 
-  Key("Escape");
+  TapKey("Escape");
   EXPECT_FALSE(mapper->isOpen());
   EXPECT_FALSE(Settings().IsControlMapperOpened());
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Options"));
   EXPECT_TRUE(GameManager::pause);
-  EXPECT_EQ(Selected(), "Ok");
-  Key("Escape");  // now the options' own cancel: Ok is selected, so it confirms
+  EXPECT_EQ(SelectedName(), "Ok");
+  TapKey("Escape");  // now the options' own cancel: Ok is selected, so it confirms
   EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Options"));
   EXPECT_TRUE(GameManager::pause);
 }

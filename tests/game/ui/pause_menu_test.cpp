@@ -46,17 +46,6 @@ class PauseMenuTest : public twk::test::GameSceneTest {
     auto* t = o ? o->GetComponent<eng::Text>() : nullptr;
     return t ? t->GetText() : "<none>";
   }
-  std::string Selected() const {
-    auto* es = eng::EventSystem::current();
-    eng::Object* o = es ? es->currentSelectedGameObject() : nullptr;
-    return o ? o->name() : "<none>";
-  }
-  void Key(const std::string& key) {
-    QueueKey(key, true);
-    Frames(1, kDt);
-    QueueKey(key, false);
-    Frames(1, kDt);
-  }
   float Alpha() { return Path("GameManager/Canvas/Pause Menu")->GetComponent<eng::CanvasGroup>()->alpha; }
   static SaveGame& Save() { return SaveManager::GetCurrentSave(); }
 };
@@ -146,34 +135,34 @@ TEST_F(PauseMenuTest, FadesTakeAQuarterSecondOfRealTimeAndNeverStopHalfFaded) {
 
 TEST_F(PauseMenuTest, TheKeyboardAloneWalksTheMainPageAndTheRestartDialog) {
   Play("level_1");
-  Key("Escape");
+  TapKey("Escape");
   ASSERT_TRUE(GameManager::pause);
   Frames(2, kDt);
-  EXPECT_EQ(Selected(), "Resume");
-  Key("Down");
-  EXPECT_EQ(Selected(), "Restart");
-  Key("Enter");
+  EXPECT_EQ(SelectedName(), "Resume");
+  TapKey("Down");
+  EXPECT_EQ(SelectedName(), "Restart");
+  TapKey("Enter");
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Restart Dialog"));
   EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Main"));
-  EXPECT_EQ(Selected(), "Cancel");
+  EXPECT_EQ(SelectedName(), "Cancel");
   // Cancel closes the dialog and shows the main page; a second cancel resumes.
-  Key("Escape");
+  TapKey("Escape");
   EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Restart Dialog"));
   EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Main"));
   EXPECT_TRUE(GameManager::pause);
-  Key("Escape");
+  TapKey("Escape");
   EXPECT_FALSE(GameManager::pause);
   EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
   // Confirming the dialog restarts the level.
-  Key("Escape");
+  TapKey("Escape");
   Frames(2, kDt);
-  Key("Down");
-  Key("Enter");
-  EXPECT_EQ(Selected(), "Cancel");
-  Key("Left");
-  EXPECT_EQ(Selected(), "Confirm");
-  Key("Enter");
+  TapKey("Down");
+  TapKey("Enter");
+  EXPECT_EQ(SelectedName(), "Cancel");
+  TapKey("Left");
+  EXPECT_EQ(SelectedName(), "Confirm");
+  TapKey("Enter");
   EXPECT_TRUE(LevelLoader::isLoading);
   EXPECT_TRUE(GameManager::levelRestarted);
 }
@@ -216,7 +205,7 @@ TEST_F(PauseMenuTest, InTheHubAndTheCreditsTheHubButtonAsksToReturnToTheTitle) {
     Path("GameManager/Canvas/Pause Menu/Main/Main Buttons/Hub")->GetComponent<eng::Button>()->onClick.Invoke();
     EXPECT_TRUE(Active("GameManager/Canvas/Pause Menu/Title Screen Dialog"));
     EXPECT_FALSE(Active("GameManager/Canvas/Pause Menu/Hub Dialog"));
-    EXPECT_EQ(Selected(), "Cancel");
+    EXPECT_EQ(SelectedName(), "Cancel");
     Path("GameManager/Canvas/Pause Menu/Title Screen Dialog/Window/Confirm")->GetComponent<eng::Button>()->onClick.Invoke();
     Seconds(3);
     EXPECT_EQ(rt->sceneName(), "save_select");

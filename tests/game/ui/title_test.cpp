@@ -56,14 +56,8 @@ class TitleTest : public GameSceneTest {
   // Past the logo: a press once the title listens, then the slot menu's selection delay.
   void ToSlots() {
     Seconds(0.3f);
-    Press("Space");
+    TapKey("Space");
     Seconds(0.5f);
-  }
-  void Press(const std::string& key) {
-    QueueKey(key, true);
-    Frames(1, kDt);
-    QueueKey(key, false);
-    Frames(1, kDt);
   }
   std::string Label(const std::string& path) const {
     eng::Object* o = Path(path);
@@ -87,11 +81,6 @@ class TitleTest : public GameSceneTest {
     for (int i = 0; i < gold; ++i) s.bestTimes[static_cast<std::size_t>(i)] = 1;
     return s;
   }
-  std::string Selected() const {
-    auto* es = eng::EventSystem::current();
-    eng::Object* o = es ? es->currentSelectedGameObject() : nullptr;
-    return o ? o->name() : "<none>";
-  }
 };
 
 int Lines(const std::string& s) {
@@ -113,8 +102,8 @@ TEST_F(TitleTest, AFirstLaunchProposesTheDeviceLanguageStoresItAndConfirmingStar
   EXPECT_EQ(Label("Canvas/Onboarding/Confirm/Text"), "Commencer");
 
   Seconds(0.6f);
-  EXPECT_EQ(Selected(), "Confirm");
-  Press("Enter");
+  EXPECT_EQ(SelectedName(), "Confirm");
+  TapKey("Enter");
   EXPECT_EQ(eng::Prefs::GetInt("started"), 1);
   EXPECT_TRUE(LevelLoader::isLoading);
   EXPECT_EQ(SaveManager::currentGame, 0);
@@ -130,7 +119,7 @@ TEST_F(TitleTest, ThePickedLanguageReplacesTheProposedOneAndRelabelsTheScreen) {
   menu.OpenLanguageSelection();
   Frames(1, kDt);
   EXPECT_TRUE(Active("Canvas/Language Menu"));
-  EXPECT_EQ(Selected(), "english");
+  EXPECT_EQ(SelectedName(), "english");
   // Every native name is drawn from the list's own buttons.
   EXPECT_EQ(Label("Canvas/Language Menu/Buttons/russian/Language Name"), "русский");
   EXPECT_EQ(Label("Canvas/Language Menu/Buttons/greek/Language Name"), "Ελληνικά");
@@ -148,17 +137,17 @@ TEST_F(TitleTest, APressInTheFirstQuarterSecondIsIgnoredAndTheLogoMovesOnlyOnce)
   Title();
   EXPECT_TRUE(Active("Canvas/Start"));
   Seconds(0.1f);
-  Press("Space");
+  TapKey("Space");
   EXPECT_FALSE(Active("Canvas/Save Menu"));
   EXPECT_TRUE(Active("Canvas/Start"));
 
   Seconds(0.2f);
-  Press("Space");
+  TapKey("Space");
   EXPECT_TRUE(Active("Canvas/Save Menu"));
   EXPECT_FALSE(Active("Canvas/Start"));
-  EXPECT_EQ(Selected(), "<none>");  // selected 0.2 s later
+  EXPECT_EQ(SelectedName(), "<none>");  // selected 0.2 s later
   Seconds(0.3f);
-  EXPECT_EQ(Selected(), "Save A");
+  EXPECT_EQ(SelectedName(), "Save A");
 
   Seconds(2.5f);
   auto* logo = Path("Canvas/Logo")->GetComponent<eng::RectTransform>();
@@ -167,7 +156,7 @@ TEST_F(TitleTest, APressInTheFirstQuarterSecondIsIgnoredAndTheLogoMovesOnlyOnce)
   const eng::Vec3 end = Path("Camera End")->transform().position();
   EXPECT_LT(glm::distance(eng::Camera::main()->transform().position(), end), 1e-4f);
   // A second press does not replay the animation.
-  Press("Space");
+  TapKey("Space");
   Seconds(0.5f);
   EXPECT_EQ(logo->anchoredPosition, eng::Vec2(0.0f));
 }
@@ -184,7 +173,7 @@ TEST_F(TitleTest, TheLoadDialogSummarisesASlotAgainstItsListLengths) {
   EXPECT_EQ(Lines(empty), 2);
   EXPECT_EQ(empty, "Save A\nEmpty");
   EXPECT_TRUE(Active("Canvas/Load Dialog/Speedrun"));
-  EXPECT_EQ(Selected(), "Load");
+  EXPECT_EQ(SelectedName(), "Load");
   menu.CloseLoadWindow();
   EXPECT_FALSE(Active("Canvas/Load Dialog"));
 
@@ -192,7 +181,7 @@ TEST_F(TitleTest, TheLoadDialogSummarisesASlotAgainstItsListLengths) {
   EXPECT_EQ(Label("Canvas/Load Dialog/Summary/Text"), "Save B\n12/32 bears freed\n4/15 Stickers found\n345 coins");
   EXPECT_FALSE(Active("Canvas/Load Dialog/Speedrun"));
   // Cancel closes the dialog and goes back to the slot.
-  Press("Escape");
+  TapKey("Escape");
   EXPECT_FALSE(Active("Canvas/Load Dialog"));
 }
 
@@ -236,7 +225,7 @@ TEST_F(TitleTest, DeletingASlotEmptiesItOnDiskAndClearsItsBearAndStars) {
 
   menu.SelectSave(1);
   menu.ShowDeleteDialog(true);
-  EXPECT_EQ(Selected(), "Cancel");
+  EXPECT_EQ(SelectedName(), "Cancel");
   EXPECT_TRUE(Active("Canvas/Load Dialog/Delete Dialog"));
   menu.DeleteSave();
   EXPECT_FALSE(Active("Canvas/Load Dialog"));
@@ -290,10 +279,10 @@ TEST_F(TitleTest, AUsedSlotLoadsTheHubWithSixHeartsByKeysAlone) {
   UsedSlot(0, 2);
   Title();
   ToSlots();
-  ASSERT_EQ(Selected(), "Save A");
-  Press("Enter");
+  ASSERT_EQ(SelectedName(), "Save A");
+  TapKey("Enter");
   ASSERT_TRUE(Active("Canvas/Load Dialog"));
-  Press("Enter");
+  TapKey("Enter");
   EXPECT_TRUE(LevelLoader::isLoading);
   Seconds(3.5f);
   ASSERT_EQ(rt->sceneName(), "hub");
