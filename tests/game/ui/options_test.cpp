@@ -51,6 +51,15 @@ class OptionsTest : public twk::test::GameSceneTest {
   std::string ValueLabel(const std::string& slider) {
     return Row(slider)->child(2)->GetComponent<eng::Text>()->GetText();
   }
+  // The shipped title past its first-run language choice, two frames in.
+  void OpenTitle() {
+    std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
+    assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
+    eng::Prefs::SetInt("started", 1);
+    Start(true);
+    rt->LoadSceneNow("save_select");
+    Frames(2, kDt);
+  }
   static eng::Light* Sun() { return eng::World().FindPath("Sun")->GetComponent<eng::Light>(); }
 };
 
@@ -82,12 +91,7 @@ TEST_F(OptionsTest, AFreshInstallStoresAndAppliesEveryDefault) {
 }
 
 TEST_F(OptionsTest, TheTitleStoresTheRowsButNotTheVehicleControls) {
-  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
-  assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
-  eng::Prefs::SetInt("started", 1);
-  Start(true);
-  rt->LoadSceneNow("save_select");
-  Frames(2, kDt);
+  OpenTitle();
   EXPECT_EQ(eng::Prefs::GetInt("framerate", -1), 2);
   EXPECT_EQ(eng::Prefs::GetInt("sfx", -1), 100);
   EXPECT_FALSE(eng::Prefs::HasKey("vehicleControls"));
@@ -304,12 +308,7 @@ TEST_F(OptionsTest, ControlsOpensTheRemappingScreenAndItsCancelReturnsToTheOptio
 // On the title the screen replaces the logo and the slots while it is open, and closing it
 // returns to the slot menu.
 TEST_F(OptionsTest, OnTheTitleTheRemappingScreenHidesTheSlotsUntilItCloses) {
-  std::ifstream in(std::string(TWK_DEFAULT_ASSETS_DIR) + "/scenes/save_select.json");
-  assets.Write("scenes/save_select.json", std::string(std::istreambuf_iterator<char>(in), {}));
-  eng::Prefs::SetInt("started", 1);
-  Start(true);
-  rt->LoadSceneNow("save_select");
-  Frames(2, kDt);
+  OpenTitle();
   MainMenuController::Instance()->ShowOptions(true);
   Frames(1, kDt);
   auto* controls = Path("Canvas/Options/Controls")->GetComponent<eng::Button>();
