@@ -94,6 +94,13 @@ class Component : public Tracked {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
 
+ protected:
+  // Told when isActiveAndEnabled() or object().destroying() may have changed, for components
+  // that keep a module's list of the live ones in step without walking them all each frame. It
+  // may come when nothing changed, and must not change the scene. Not told when the component
+  // goes at once (its OnDestroy follows).
+  virtual void ActivityChanged() {}
+
  private:
   friend class Runtime;
   friend class Object;

@@ -269,6 +269,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ActivityChanged();
   if (object_ && object_->inWorld_ && Runtime::Exists()) Runtime::Get().ComponentEnabledChanged(*this);
 }
 

@@ -461,10 +461,16 @@ void Runtime::ObjectActiveChanged(Object& o) {
   UpdateActivation(o, o.parent_ ? o.parent_->activeInHierarchy_ : true);
 }
 
+void Runtime::NoteActivity(Object& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i)
+    if (o.components_[i]->alive()) o.components_[i]->ActivityChanged();
+}
+
 void Runtime::UpdateActivation(Object& o, bool parentActive) {
   const bool now = parentActive && o.activeSelf_ && !o.destroying_;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    NoteActivity(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (!c.alive()) continue;
@@ -522,7 +528,10 @@ void Runtime::Destroy(Object* o, float delay) {
     return;
   }
   if (o->destroying_) return;
-  ForSubtree(*o, [](Object& x) { x.destroying_ = true; });
+  ForSubtree(*o, [](Object& x) {
+    x.destroying_ = true;
+    NoteActivity(x);
+  });
   destroyObjects_.emplace_back(o);
 }
 

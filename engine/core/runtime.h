@@ -212,6 +212,7 @@ class Runtime {
   void Deactivate(Object& o);
   void PlaceInWorld(Object& o);
   void UpdateActivation(Object& o, bool parentActive);
+  static void NoteActivity(Object& o);  // Component::ActivityChanged for each of o's components
   void Register(Object& o);
   void Unregister(Object& o);
   void ApplySceneLoad(const std::string& name);

@@ -135,15 +135,18 @@ std::vector<MaterialRef> Renderer::materials() {
 
 void Renderer::Awake() {
   if (auto* rs = RenderSystem::Get()) {
+    system_ = rs;
     rs->Add(this);
-    registered_ = true;
   }
 }
 
 void Renderer::OnDestroy() {
-  if (registered_)
-    if (auto* rs = RenderSystem::Get()) rs->Remove(this);
-  registered_ = false;
+  if (system_) system_->Remove(this);
+  system_ = nullptr;
+}
+
+void Renderer::ActivityChanged() {
+  if (system_) system_->Touch(this);
 }
 
 MeshRef MeshFilter::mesh() {

@@ -16,6 +16,7 @@
 namespace eng {
 
 class Camera;
+class RenderSystem;
 
 // Anything the renderer draws. Notices (OnWillRenderObject, OnBecameVisible, OnBecameInvisible)
 // reach every component on the renderer's object.
@@ -55,11 +56,15 @@ class Renderer : public Component {
   virtual bool BuildGeometry(const Vec3& /*camPos*/, const Quat& /*camRot*/, Mesh& /*out*/) const { return false; }
   // Drawn when a slot holds no material, and copied by material() then.
   virtual MaterialRef defaultMaterial() const { return Material::Default(); }
+  void ActivityChanged() override;
 
  private:
   std::vector<bool> own_;  // slot i holds this renderer's own copy
+  RenderSystem* system_ = nullptr;  // the one it is registered with (objects go before modules)
+  std::uint64_t order_ = 0;         // registration order, the order of the cull's lists
   bool visible_ = false;
-  bool registered_ = false;
+  bool live_ = false;   // in the render system's list of live renderers
+  bool dirty_ = false;  // waits there for its activity to be looked at again
 };
 
 // The mesh a MeshRenderer on the same object draws. Data: "mesh": a primitive name ("cube", ...).

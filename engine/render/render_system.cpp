@@ -52,14 +52,52 @@ void RenderSystem::SetEverythingVisible(bool on) { g_everythingVisible = on; }
 bool RenderSystem::everythingVisible() { return g_everythingVisible; }
 
 void RenderSystem::Add(Renderer* r) {
+  r->order_ = nextOrder_++;
   renderers_.push_back(r);
   if (r->advances()) advancing_.push_back(r);
+  Touch(r);
 }
 
 void RenderSystem::Remove(Renderer* r) {
   std::erase(renderers_, r);
   std::erase(advancing_, r);
+  if (r->live_) std::erase(live_, r);
+  if (r->dirty_) std::erase(dirty_, r);
+  if (r->visible_) std::erase(shown_, r);
+  r->live_ = r->dirty_ = false;
 }
+
+bool RenderSystem::Earlier(const Renderer* a, const Renderer* b) { return a->order_ < b->order_; }
+
+void RenderSystem::Touch(Renderer* r) {
+  if (r->dirty_) return;
+  r->dirty_ = true;
+  dirty_.push_back(r);
+}
+
+// The renderers whose activity may have changed leave or join the live list, which stays in
+// registration order.
+void RenderSystem::RefreshLive() {
+  if (dirty_.empty()) return;
+  bool left = false;
+  Borrowed<Renderer*> joined(addWalk_);
+  for (Renderer* r : dirty_) {
+    r->dirty_ = false;
+    const bool now = r->isActiveAndEnabled() && !r->object().destroying();
+    if (now == r->live_) continue;
+    r->live_ = now;
+    if (now) joined.list.push_back(r);
+    else left = true;
+  }
+  dirty_.clear();
+  if (left) std::erase_if(live_, [](Renderer* r) { return !r->live_; });
+  if (joined.list.empty()) return;
+  std::sort(joined.list.begin(), joined.list.end(), Earlier);
+  const auto middle = static_cast<std::ptrdiff_t>(live_.size());
+  live_.insert(live_.end(), joined.list.begin(), joined.list.end());
+  std::inplace_merge(live_.begin(), live_.begin() + middle, live_.end(), Earlier);
+}
+
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
 
@@ -87,9 +125,7 @@ void RenderSystem::Cull() {
   for (Camera* c : cameras_)
     if (c->isActiveAndEnabled()) cams.list.push_back(c);
   std::stable_sort(cams.list.begin(), cams.list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  Borrowed<Renderer*> live(liveWalk_);
-  for (Renderer* r : renderers_)
-    if (r->isActiveAndEnabled() && !r->object().destroying()) live.list.push_back(r);
+  RefreshLive();
   Borrowed<Renderer*> seen(seenWalk_);
   for (Camera* cam : cams.list) {
     auto planes = Planes(cam->projectionMatrix() * cam->worldToCameraMatrix());
@@ -99,7 +135,7 @@ void RenderSystem::Cull() {
       spareViews_.pop_back();
       list.clear();
     }
-    for (Renderer* r : live.list) {
+    for (Renderer* r : live_) {
       const int layer = r->object().layer();
       if (layer >= 0 && layer < 32 && !(cam->cullingMask & (1u << layer))) continue;
       if (g_everythingVisible || Inside(planes, r->bounds())) list.push_back(r);
@@ -121,8 +157,14 @@ void RenderSystem::Cull() {
   }
   // Only the renderers whose state changes are held (a notice may destroy the ones after it): a
   // renderer's state is set nowhere else, so the others cannot change while the notices run.
+  // Those that change are seen now or were seen last time, and go in registration order.
+  Borrowed<Renderer*> either(changeWalk_);
+  either.list.assign(seen.list.begin(), seen.list.end());
+  either.list.insert(either.list.end(), shown_.begin(), shown_.end());
+  std::sort(either.list.begin(), either.list.end(), Earlier);
+  either.list.erase(std::unique(either.list.begin(), either.list.end()), either.list.end());
   Borrowed<Handle<Renderer>> changed(rendererWalk_);
-  for (Renderer* r : renderers_)
+  for (Renderer* r : either.list)
     if (std::binary_search(seen.list.begin(), seen.list.end(), r) != r->visible_) changed.list.emplace_back(r);
   for (auto& h : changed.list) {
     Renderer* r = h.get();
@@ -132,6 +174,10 @@ void RenderSystem::Cull() {
     r->visible_ = now;
     Notify(r->object(), notifyWalk_, [now](Component& c) { now ? c.OnBecameVisible() : c.OnBecameInvisible(); });
   }
+  // Those destroyed by a notice have left the registry (Remove); their memory lasts the frame.
+  shown_.clear();
+  for (Renderer* r : either.list)
+    if (r->visible_ && r->system_) shown_.push_back(r);
   // A notice may have destroyed what a view holds.
   for (auto& [cam, list] : views_)
     std::erase_if(list, [](Renderer* r) { return !r->alive(); });

@@ -8,6 +8,7 @@
 #include "engine/render/components.h"
 #include "engine/render/texture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class RenderSystem final : public Module {
   // Registries, kept by the components themselves.
   void Add(Renderer* r);
   void Remove(Renderer* r);
+  // r's activity may have changed: it is looked at again before the next cull.
+  void Touch(Renderer* r);
   void Add(Camera* c) { cameras_.push_back(c); }
   void Remove(Camera* c);
   void Add(Light* l) { lights_.push_back(l); }
@@ -68,12 +71,19 @@ class RenderSystem final : public Module {
 
  private:
   void Cull();
+  void RefreshLive();
+  static bool Earlier(const Renderer* a, const Renderer* b);  // in registration order
   Runtime& rt_;
   std::unique_ptr<GlBackend> gl_;
   bool glTried_ = false;
   bool framePending_ = false;  // a frame is drawn and not yet swapped onto the window
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> advancing_;  // those of them that simulate, in the same order
+  // Those active, enabled and not being destroyed, in the same order, kept by activity changes
+  // so that the cull never walks the hidden ones; dirty_ waits to be looked at.
+  std::vector<Renderer*> live_, dirty_;
+  std::vector<Renderer*> shown_;  // those whose visible_ is set, in no order
+  std::uint64_t nextOrder_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).
@@ -81,7 +91,7 @@ class RenderSystem final : public Module {
   // Buffers of the per-frame cull, kept so that a frame allocates only while they grow.
   std::vector<std::vector<Renderer*>> spareViews_;
   std::vector<Camera*> cameraWalk_;
-  std::vector<Renderer*> liveWalk_, seenWalk_;
+  std::vector<Renderer*> seenWalk_, changeWalk_, addWalk_;
   std::vector<Handle<Renderer>> rendererWalk_;
   std::vector<Handle<Component>> notifyWalk_;
   RenderStats stats_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace eng;
 
 namespace {
@@ -33,6 +35,13 @@ int g_liveNotices = 0, g_deadNotices = 0;
 class NoticeCounter : public Component {
  public:
   void OnBecameVisible() override { ++(alive() ? g_liveNotices : g_deadNotices); }
+};
+
+// Writes its object's name into a shared log on each "about to be drawn" notice.
+std::string g_drawOrder;
+class DrawLogger : public Component {
+ public:
+  void OnWillRenderObject() override { g_drawOrder += name(); }
 };
 
 class RenderStateTest : public twk::test::RuntimeTest {
@@ -103,6 +112,73 @@ TEST_F(RenderStateTest, NoticesFollowVisibilityChanges) {
   Frames(1);
   EXPECT_EQ(w->invisible, 2);
   EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(RenderStateTest, RenderersLeaveAndRejoinTheDrawInTheirOwnPlaceHoweverTheyAreHiddenOrShown) {
+  Object* off = rt->CreateObject("Off");
+  off->SetActive(false);
+  struct Case {
+    const char* what;
+    void (*hide)(Object& b, Object& off);
+    void (*show)(Object& b, Object& off);
+  };
+  const Case cases[] = {
+      {"renderer disabled", [](Object& b, Object&) { b.GetComponent<MeshRenderer>()->setEnabled(false); },
+       [](Object& b, Object&) { b.GetComponent<MeshRenderer>()->setEnabled(true); }},
+      {"object deactivated", [](Object& b, Object&) { b.SetActive(false); }, [](Object& b, Object&) { b.SetActive(true); }},
+      {"parent deactivated", [](Object& b, Object&) { b.parent()->SetActive(false); },
+       [](Object& b, Object&) { b.parent()->SetActive(true); }},
+      {"moved under an inactive object", [](Object& b, Object& o) { b.SetParent(&o); },
+       [](Object& b, Object&) { b.SetParent(static_cast<Object*>(nullptr)); }},
+      {"hidden and shown again before the frame", [](Object& b, Object&) {
+         b.SetActive(false);
+         b.SetActive(true);
+       },
+       [](Object&, Object&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = rt->CreateObject("P");
+    MeshRenderer* boxes[] = {Box("A", {-1, 0, 10}), Box("B", {0, 0, 10}), Box("C", {1, 0, 10})};
+    boxes[1]->object().SetParent(parent);
+    for (MeshRenderer* r : boxes) r->object().AddComponent<DrawLogger>();
+    Frames(1);
+    g_drawOrder.clear();
+    c.hide(boxes[1]->object(), *off);
+    Frames(1);
+    const bool stays = std::string(c.what).starts_with("hidden and shown");
+    EXPECT_EQ(g_drawOrder, stays ? "ABC" : "AC");
+    EXPECT_EQ(boxes[1]->isVisible(), stays);
+    g_drawOrder.clear();
+    c.show(boxes[1]->object(), *off);
+    Frames(1);
+    EXPECT_EQ(g_drawOrder, "ABC");  // in the order the renderers came, not at the end
+    EXPECT_TRUE(boxes[1]->isVisible());
+    for (MeshRenderer* r : boxes) rt->DestroyImmediate(&r->object());
+    rt->DestroyImmediate(parent);
+  }
+}
+
+TEST_F(RenderStateTest, ARendererBeingDestroyedOrGoneIsNeitherDrawnNorNoticedAgain) {
+  MeshRenderer* a = Box("A", {-1, 0, 10});
+  MeshRenderer* b = Box("B", {0, 0, 10});
+  MeshRenderer* c = Box("C", {1, 0, 10});
+  for (MeshRenderer* r : {a, b, c}) r->object().AddComponent<DrawLogger>();
+  auto* w = c->object().AddComponent<Watcher>();
+  Frames(1);
+  rt->Destroy(&b->object());  // goes at the end of the frame
+  rt->DestroyImmediate(c);    // the renderer alone, at once
+  g_drawOrder.clear();
+  Frames(2);
+  EXPECT_EQ(g_drawOrder, "AA");
+  EXPECT_EQ(w->invisible, 0);  // a destroyed renderer sends no more notices
+  EXPECT_EQ(rt->module<RenderSystem>()->renderers().size(), 1u);
+  // Made again under the same names, they are drawn after the one that stayed.
+  Box("C", {1, 0, 10})->object().AddComponent<DrawLogger>();
+  Box("B", {0, 0, 10})->object().AddComponent<DrawLogger>();
+  g_drawOrder.clear();
+  Frames(1);
+  EXPECT_EQ(g_drawOrder, "ACB");
 }
 
 TEST_F(RenderStateTest, AVisibilityNoticeMayDestroyTheRenderersWhoseNoticesComeAfterIt) {
