@@ -62,6 +62,7 @@ class Renderer : public Component {
   std::vector<bool> own_;  // slot i holds this renderer's own copy
   RenderSystem* system_ = nullptr;  // the one it is registered with (objects go before modules)
   std::uint64_t order_ = 0;         // registration order, the order of the cull's lists
+  std::uint64_t seenAt_ = 0;        // the cull that last found it seen
   bool visible_ = false;
   bool live_ = false;   // in the render system's list of live renderers
   bool dirty_ = false;  // waits there for its activity to be looked at again

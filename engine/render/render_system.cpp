@@ -138,15 +138,17 @@ void RenderSystem::Cull() {
     for (Renderer* r : live_) {
       const int layer = r->object().layer();
       if (layer >= 0 && layer < 32 && !(cam->cullingMask & (1u << layer))) continue;
-      if (g_everythingVisible || Inside(planes, r->bounds())) list.push_back(r);
+      if (!g_everythingVisible && !Inside(planes, r->bounds())) continue;
+      list.push_back(r);
+      if (r->seenAt_ != cullStamp_) {
+        r->seenAt_ = cullStamp_;
+        seen.list.push_back(r);
+      }
     }
     stats_.visibleRenderers += static_cast<int>(list.size());
-    seen.list.insert(seen.list.end(), list.begin(), list.end());
     views_.emplace_back(cam, std::move(list));
   }
   stats_.cameras = static_cast<int>(cams.list.size());
-  std::sort(seen.list.begin(), seen.list.end());
-  seen.list.erase(std::unique(seen.list.begin(), seen.list.end()), seen.list.end());
 
   // "About to be drawn", camera by camera, then the changes of "visible by any camera".
   for (auto& [cam, list] : views_) {
@@ -157,27 +159,28 @@ void RenderSystem::Cull() {
   }
   // Only the renderers whose state changes are held (a notice may destroy the ones after it): a
   // renderer's state is set nowhere else, so the others cannot change while the notices run.
-  // Those that change are seen now or were seen last time, and go in registration order.
-  Borrowed<Renderer*> either(changeWalk_);
-  either.list.assign(seen.list.begin(), seen.list.end());
-  either.list.insert(either.list.end(), shown_.begin(), shown_.end());
-  std::sort(either.list.begin(), either.list.end(), Earlier);
-  either.list.erase(std::unique(either.list.begin(), either.list.end()), either.list.end());
+  // Those that change are seen now and were not, or the other way round; they go in
+  // registration order.
+  Borrowed<Renderer*> flips(changeWalk_);
+  for (const auto* list : {&seen.list, &shown_})
+    for (Renderer* r : *list)
+      if ((r->seenAt_ == cullStamp_) != r->visible_) flips.list.push_back(r);
+  std::sort(flips.list.begin(), flips.list.end(), Earlier);
   Borrowed<Handle<Renderer>> changed(rendererWalk_);
-  for (Renderer* r : either.list)
-    if (std::binary_search(seen.list.begin(), seen.list.end(), r) != r->visible_) changed.list.emplace_back(r);
+  changed.list.assign(flips.list.begin(), flips.list.end());
   for (auto& h : changed.list) {
     Renderer* r = h.get();
     if (!r) continue;
-    const bool now = std::binary_search(seen.list.begin(), seen.list.end(), r);
+    const bool now = r->seenAt_ == cullStamp_;
     if (now == r->visible_) continue;
     r->visible_ = now;
     Notify(r->object(), notifyWalk_, [now](Component& c) { now ? c.OnBecameVisible() : c.OnBecameInvisible(); });
   }
   // Those destroyed by a notice have left the registry (Remove); their memory lasts the frame.
   shown_.clear();
-  for (Renderer* r : either.list)
+  for (Renderer* r : seen.list)
     if (r->visible_ && r->system_) shown_.push_back(r);
+  ++cullStamp_;
   // A notice may have destroyed what a view holds.
   for (auto& [cam, list] : views_)
     std::erase_if(list, [](Renderer* r) { return !r->alive(); });

@@ -84,6 +84,7 @@ class RenderSystem final : public Module {
   std::vector<Renderer*> live_, dirty_;
   std::vector<Renderer*> shown_;  // those whose visible_ is set, in no order
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t cullStamp_ = 1;  // told apart from Renderer::seenAt_ of earlier culls
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).
