@@ -59,9 +59,15 @@ void RenderSystem::Add(Renderer* r) {
 }
 
 void RenderSystem::Remove(Renderer* r) {
-  std::erase(renderers_, r);
-  std::erase(advancing_, r);
-  if (r->live_) std::erase(live_, r);
+  // The ordered lists are searched by registration order: a scene's tear-down removes every
+  // renderer, and a scan of each list for each one made that quadratic in its reads.
+  auto dropOrdered = [r](std::vector<Renderer*>& list) {
+    auto it = std::lower_bound(list.begin(), list.end(), r, Earlier);
+    if (it != list.end() && *it == r) list.erase(it);
+  };
+  dropOrdered(renderers_);
+  dropOrdered(advancing_);
+  if (r->live_) dropOrdered(live_);
   if (r->dirty_) std::erase(dirty_, r);
   if (r->visible_) std::erase(shown_, r);
   r->live_ = r->dirty_ = false;
