@@ -210,28 +210,28 @@ struct GlState {
     return it->second.id ? &it->second : nullptr;
   }
   gl::Program* Sky(bool texture) {
-    gl::Program& p = skyPrograms[texture ? 1 : 0];
-    if (!p.id && p.view == -1) {
-      p.view = 0;  // tried
+    return BuiltOnce(skyPrograms[texture ? 1 : 0], [texture](gl::Program& p) {
       gl::Link(p, glsl::kSkyVs, glsl::kSkyFs, "sky", "", std::string("#version 330 core\n#define HAS_TEX ") + (texture ? "1\n" : "0\n"));
-    }
-    return p.id ? &p : nullptr;
+    });
   }
   gl::Program* Post() {
-    if (!post.id && post.view == -1) {
-      post.view = 0;  // tried
-      gl::Link(post, glsl::kFullVs, glsl::kPostFs, "full-screen");
-    }
-    return post.id ? &post : nullptr;
+    return BuiltOnce(post, [](gl::Program& p) { gl::Link(p, glsl::kFullVs, glsl::kPostFs, "full-screen"); });
   }
   // mode: 0 colour, 1 picture, 2 coverage, 3 blurred picture.
   gl::Program* Ui(int mode) {
-    gl::Program& p = uiPrograms[mode];
-    if (!p.id && p.view == -1) {
-      p.view = 0;  // tried
+    return BuiltOnce(uiPrograms[mode], [mode](gl::Program& p) {
       const std::string head = "#version 330 core\n#define MODE " + std::to_string(mode == 3 ? 1 : mode) +
                                "\n#define BLUR " + (mode == 3 ? "1\n" : "0\n");
       gl::Link(p, glsl::k2dVs, glsl::k2dFs, "2d", "", head);
+    });
+  }
+  // p, linked by `link` the first time it is asked for (a program reset to {} is linked again);
+  // null when it does not build, without trying again.
+  template <class F>
+  static gl::Program* BuiltOnce(gl::Program& p, F link) {
+    if (!p.id && p.view == -1) {
+      p.view = 0;  // tried
+      link(p);
     }
     return p.id ? &p : nullptr;
   }

@@ -87,7 +87,7 @@ class RenderSystem final : public Module {
   std::uint64_t cullStamp_ = 1;  // told apart from Renderer::seenAt_ of earlier culls
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
-  // Per drawn camera, the renderers it sees (indices into renderers_ at cull time).
+  // Per drawn camera, the renderers it sees, in registration order.
   std::vector<std::pair<Camera*, std::vector<Renderer*>>> views_;
   // Buffers of the per-frame cull, kept so that a frame allocates only while they grow.
   std::vector<std::vector<Renderer*>> spareViews_;

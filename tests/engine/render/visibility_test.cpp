@@ -121,6 +121,7 @@ TEST_F(RenderStateTest, RenderersLeaveAndRejoinTheDrawInTheirOwnPlaceHoweverThey
     const char* what;
     void (*hide)(Object& b, Object& off);
     void (*show)(Object& b, Object& off);
+    bool drawnWhileHidden = false;
   };
   const Case cases[] = {
       {"renderer disabled", [](Object& b, Object&) { b.GetComponent<MeshRenderer>()->setEnabled(false); },
@@ -134,7 +135,7 @@ TEST_F(RenderStateTest, RenderersLeaveAndRejoinTheDrawInTheirOwnPlaceHoweverThey
          b.SetActive(false);
          b.SetActive(true);
        },
-       [](Object&, Object&) {}},
+       [](Object&, Object&) {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,9 +147,8 @@ TEST_F(RenderStateTest, RenderersLeaveAndRejoinTheDrawInTheirOwnPlaceHoweverThey
     g_drawOrder.clear();
     c.hide(boxes[1]->object(), *off);
     Frames(1);
-    const bool stays = std::string(c.what).starts_with("hidden and shown");
-    EXPECT_EQ(g_drawOrder, stays ? "ABC" : "AC");
-    EXPECT_EQ(boxes[1]->isVisible(), stays);
+    EXPECT_EQ(g_drawOrder, c.drawnWhileHidden ? "ABC" : "AC");
+    EXPECT_EQ(boxes[1]->isVisible(), c.drawnWhileHidden);
     g_drawOrder.clear();
     c.show(boxes[1]->object(), *off);
     Frames(1);
